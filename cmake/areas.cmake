@@ -1,0 +1,10 @@
+# Adds every immediate subfolder of DIR that carries a CMakeLists.txt, so areas stay independent.
+function(add_areas dir)
+  file(GLOB entries LIST_DIRECTORIES true "${dir}/*")
+  list(SORT entries)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY "${entry}" AND EXISTS "${entry}/CMakeLists.txt")
+      add_subdirectory("${entry}")
+    endif()
+  endforeach()
+endfunction()

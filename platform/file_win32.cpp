@@ -1,0 +1,111 @@
+#include "platform/file.h"
+
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+HANDLE toHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+}  // namespace
+
+int lastError() { return static_cast<int>(GetLastError()); }
+
+std::string errorText(int code) {
+    char* text = nullptr;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, static_cast<DWORD>(code), 0,
+                             reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result;
+    if (n != 0 && text != nullptr) {
+        result.assign(text, n);
+        LocalFree(text);
+    }
+    // The system ends its texts with a full stop and CR LF; callers add their own punctuation.
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
+                               result.back() == ' ' || result.back() == '.'))
+        result.pop_back();
+    if (result.empty()) result = "error " + std::to_string(code);
+    return result;
+}
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = invalid; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        other.handle_ = invalid;
+    }
+    return *this;
+}
+
+bool File::open(const char* path, Mode mode) {
+    close();
+    HANDLE h = mode == Mode::ReadShared
+                   ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
+                   : CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = reinterpret_cast<intptr_t>(h);
+    return true;
+}
+
+int64_t File::read(void* destination, uint32_t n) {
+    DWORD got = 0;
+    if (!ReadFile(toHandle(handle_), destination, n, &got, nullptr)) return -1;
+    return got;
+}
+
+bool File::write(const void* source, uint32_t n) {
+    DWORD put = 0;
+    if (!WriteFile(toHandle(handle_), source, n, &put, nullptr)) return false;
+    if (put != n) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
+    return true;
+}
+
+bool File::seek(int64_t offset, From from) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    return SetFilePointerEx(toHandle(handle_), distance, nullptr,
+                            from == From::Begin ? FILE_BEGIN : FILE_CURRENT) != 0;
+}
+
+int64_t File::size() {
+    LARGE_INTEGER s;
+    if (!GetFileSizeEx(toHandle(handle_), &s)) return -1;
+    return s.QuadPart;
+}
+
+bool File::close() {
+    if (handle_ == invalid) return true;
+    HANDLE h = toHandle(handle_);
+    handle_ = invalid;
+    return CloseHandle(h) != 0;
+}
+
+bool isRegularFile(const char* path) {
+    DWORD a = GetFileAttributesA(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int64_t fileSize(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool copyFile(const char* from, const char* to) { return CopyFileA(from, to, FALSE) != 0; }
+
+bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need. Idempotent: it does nothing when all
+# of them are present, so make targets and CI can call it on every run.
+set -euo pipefail
+
+native=(cmake make g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev
+        g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb x11-apps imagemagick
+        pulseaudio pulseaudio-utils sox e2fsprogs dpkg-dev libclang-rt-14-dev)
+i386=(wine wine32:i386 libpulse0:i386)
+
+missing=()
+for p in "${native[@]}" "${i386[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "installing: ${missing[*]}" >&2
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
