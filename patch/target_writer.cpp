@@ -8,7 +8,7 @@ namespace patch {
 namespace {
 // The buffer holds a record of the largest size with room to gather more; gaps up to maxGap are
 // read rather than starting a new write, and reads of the target go ahead by at least readChunk.
-constexpr int64_t capacity = 1 << 18;
+constexpr int64_t capacity = 1 << 17;
 constexpr int64_t maxGap = 1 << 14;
 constexpr int64_t readChunk = 1 << 16;
 }  // namespace
