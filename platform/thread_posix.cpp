@@ -10,11 +10,6 @@
 namespace platform {
 
 namespace {
-void* trampoline(void* parameter) {
-    (*static_cast<Thread::Body*>(parameter))();
-    return nullptr;
-}
-
 // The sleep gate: while closed, every sleepMs waits for a permit from the test.
 struct Gate {
     std::mutex lock;
@@ -22,16 +17,33 @@ struct Gate {
     bool closed = false;
     int permits = 0;
     int sleepers = 0;
+    int running = 0;  // threads started here that have not ended
 };
 // Never destroyed: a thread may still sleep while the process ends.
 Gate& gate = *new Gate;
+
+void* trampoline(void* parameter) {
+    (*static_cast<Thread::Body*>(parameter))();
+    std::lock_guard<std::mutex> hold(gate.lock);
+    --gate.running;
+    gate.changed.notify_all();
+    return nullptr;
+}
 }  // namespace
 
 bool Thread::start(Body body) {
     join();
     body_ = body;
     pthread_t t;
-    if (pthread_create(&t, nullptr, trampoline, &body_) != 0) return false;
+    {
+        std::lock_guard<std::mutex> hold(gate.lock);
+        ++gate.running;
+    }
+    if (pthread_create(&t, nullptr, trampoline, &body_) != 0) {
+        std::lock_guard<std::mutex> hold(gate.lock);
+        --gate.running;
+        return false;
+    }
     handle_ = static_cast<uintptr_t>(t);
     return true;
 }
@@ -79,8 +91,10 @@ void openSleepGate() {
 
 bool waitForSleeper() {
     std::unique_lock<std::mutex> hold(gate.lock);
-    return gate.changed.wait_for(hold, std::chrono::seconds(10),
-                                 [] { return gate.sleepers > 0 && gate.permits == 0; });
+    gate.changed.wait_for(hold, std::chrono::seconds(10), [] {
+        return (gate.sleepers > 0 && gate.permits == 0) || gate.running == 0;
+    });
+    return gate.sleepers > 0 && gate.permits == 0;
 }
 
 bool stepSleeps(int n) {
@@ -95,7 +109,7 @@ bool stepSleeps(int n) {
         // come back to the gate, so the caller sees everything it did in between.
         std::unique_lock<std::mutex> hold(gate.lock);
         if (!gate.changed.wait_for(hold, std::chrono::seconds(10),
-                                   [] { return gate.permits == 0; }))
+                                   [] { return gate.permits == 0 || gate.running == 0; }))
             return false;
     }
     return waitForSleeper();

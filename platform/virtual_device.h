@@ -21,9 +21,10 @@ void reset();
 // The sleep gate. While closed, every sleepMs waits for a permit instead of sleeping.
 void closeSleepGate();
 void openSleepGate();                 // lets every sleeper go and sleeps run normally again
-bool waitForSleeper();                // until a thread waits at the gate (false after 10 s)
+// Until a thread waits at the gate; false when every thread started has ended, or after 10 s.
+bool waitForSleeper();
 // Lets n sleeps end, one after the other, each time waiting for the thread to come back to the
-// gate. False if it did not come back within 10 s.
+// gate. False if it ended instead, or did not come back within 10 s.
 bool stepSleeps(int n);
 
 }  // namespace platform::virtual_device
