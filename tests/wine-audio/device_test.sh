@@ -5,21 +5,19 @@
 set -euo pipefail
 win32=$1 longest_match=$2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../wine/harness.sh"
 . "$here/pulse.sh"
-. "$here/wine.sh"
 
-work=$(mktemp -d /tmp/selfpatch-audio.XXXXXX)
-cleanup() { pulse_stop; wine_stop; rm -rf "$work"; }
-trap cleanup EXIT
+harness_start
+trap 'pulse_stop; harness_stop' EXIT
+pulse_start "$HARNESS_DIR/pulse"
 
-pulse_start "$work/pulse"
-wine_start "$work"
-pulse_record "$work/recorded.raw"
-wine "$win32/tests/wine-audio/play_buffer.exe" 4 "$(winepath -w "$work/expected.raw")" | tr -d '\r'
+pulse_record "$HARNESS_DIR/recorded.raw"
+harness_run 60 "$win32/tests/wine-audio/play_buffer.exe" 4 "$(winepath -w "$HARNESS_DIR/expected.raw")" | tr -d '\r'
 sleep 0.3
 pulse_record_stop
 
-result=$("$longest_match" "$work/recorded.raw" "$work/expected.raw")
+result=$("$longest_match" "$HARNESS_DIR/recorded.raw" "$HARNESS_DIR/expected.raw")
 echo "$result"
 frames=$(sed -n 's/^frames=\([0-9]*\).*/\1/p' <<<"$result")
 # At least 2 s of the stream must have arrived bit for bit.
