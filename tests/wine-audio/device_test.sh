@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/pulse.sh"
 
 harness_start
-trap 'pulse_stop; harness_stop' EXIT
+# The harness's clean-up is not written for set -e.
+trap 'set +e; pulse_stop; harness_stop' EXIT
 pulse_start "$HARNESS_DIR/pulse"
 
 pulse_record "$HARNESS_DIR/recorded.raw"

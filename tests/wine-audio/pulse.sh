@@ -31,7 +31,10 @@ pulse_record() {
 }
 
 pulse_record_stop() {
-  [ -n "${RECORD_PID:-}" ] && kill "$RECORD_PID" 2>/dev/null && wait "$RECORD_PID" 2>/dev/null
+  if [ -n "${RECORD_PID:-}" ]; then
+    kill "$RECORD_PID" 2>/dev/null
+    wait "$RECORD_PID" 2>/dev/null || true
+  fi
   RECORD_PID=
 }
 
@@ -39,7 +42,7 @@ pulse_stop() {
   pulse_record_stop
   if [ -n "${PULSE_PID:-}" ]; then
     kill "$PULSE_PID" 2>/dev/null
-    wait "$PULSE_PID" 2>/dev/null
+    wait "$PULSE_PID" 2>/dev/null || true
   fi
   PULSE_PID=
 }
