@@ -36,17 +36,21 @@ data_record() { printf "\\x$(printf %02x $(($1 >> 16)))\\x$(printf %02x $((($1 >
 rle_record() { printf "\\x$(printf %02x $(($1 >> 16)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $(($1 & 255)))"
                printf "\\x00\\x00\\x$(printf %02x $(($2 >> 8)))\\x$(printf %02x $(($2 & 255)))%s" "$3"; }
 
-# The records of the usual patch, and the target before and after.
+# The usual patch, and the target before and after it.
 records() { data_record 2 xyz; rle_record 10 3 '!'; data_record 20 END; }
+whole_patch() { printf PATCH; records; printf EOF; }
+cut_patch() { printf PATCH; records; data_record 30 abcdef | head -c 7; }
+# Four runs of 64 KB each: more than the small disk holds.
+big_patch() { printf PATCH; records; for i in 0 1 2 3; do rle_record $((100 + i * 65535)) 65535 Z; done; printf EOF; }
 ORIGINAL='0123456789ABCDEF'
 expected() { printf '01xyz56789!!!DEF\0\0\0\0END'; }
 
-# new_case NAME [PATCH_BYTES_COMMAND]: a folder with Game.exe (the product + the patch) and
-# data.bin; sets CASE (its Unix path).
+# new_case NAME [PATCH_COMMAND]: a folder with Game.exe (the product followed by what the command
+# prints, by default the usual patch) and data.bin; sets CASE (its Unix path).
 new_case() {
   CASE="$HARNESS_DIR/$1"
   mkdir -p "$CASE"
-  { cat "$PRODUCT"; printf 'PATCH'; ${2:-records}; printf 'EOF'; } >"$CASE/Game.exe"
+  { cat "$PRODUCT"; ${2:-whole_patch}; } >"$CASE/Game.exe"
   printf '%s' "$ORIGINAL" >"$CASE/data.bin"
 }
 
@@ -93,8 +97,9 @@ waiting='status:      Status: waiting... (black)'
 selected='status:      Status: file selected! (blue)'
 done_='status:      Status: done! (green)'
 dialog='dialog:  Please open the file...'
+select_steps() { echo "click:Select file"; echo "open:$(winpath "$CASE/data.bin")"; }
 
-# --- Select, patch, the self copy, close -------------------------------------------------------
+# --- select, patch, the self copy ----------------------------------------------------------------
 new_case plain
 start
 drive "patch without a selection" "enabled: Patch! 1
@@ -111,8 +116,147 @@ enabled: Patch! 0" click:Patch! message status enabled:Patch!
 check "patched bytes" same_as_expected "$CASE/data.bin"
 check "self copy gone after patching" missing "$CASE/Game.exe_backup"
 check "no target backup unless asked" missing "$CASE/data.bin_backup"
-drive "cancelled dialog keeps the listing but clears the selection" "$dialog
-message: Please open the file!
-$done_
-enabled: Patch! 0" "click:Select file" "open:$(winpath "$CASE/data.bin")" status cancel || true
 stop
+
+# --- started elsewhere; a cancelled dialog; closing deletes the self copy ------------------------
+new_case elsewhere
+mkdir -p "$HARNESS_DIR/elsewhere-start"
+start "$HARNESS_DIR/elsewhere-start"
+drive "select from another start directory" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+check "self copy beside the program" cmp -s "$CASE/Game.exe" "$CASE/Game.exe_backup"
+check "no self copy in the start directory" missing "$HARNESS_DIR/elsewhere-start/Game.exe_backup"
+drive "cancelled dialog keeps the listing, clears the selection" "message: Please open the file!
+$selected
+enabled: Patch! 1
+message: Please open the file...
+$selected" "click:Select file" cancel message status enabled:Patch! click:Patch! message status
+check "nothing written after the cancelled dialog" unchanged "$CASE/data.bin"
+stop
+check "closing deletes the self copy" missing "$CASE/Game.exe_backup"
+
+# --- backups --------------------------------------------------------------------------------------
+new_case backup
+start
+drive "patch with a backup" "$dialog
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!
+$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! message message status
+check "backup holds the target as it was" unchanged "$CASE/data.bin_backup"
+check "patched after the backup" same_as_expected "$CASE/data.bin"
+drive "second backup replaces the first" "$dialog
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! message message
+check "backup holds the target after the first patching" same_as_expected "$CASE/data.bin_backup"
+stop
+
+# --- patches that cannot be read ------------------------------------------------------------------
+for variant in "no-marker" "cut" "marker-at-the-end"; do
+  case $variant in
+    no-marker) new_case "$variant" true; reason="No patch was found in the file" ;;
+    cut) new_case "$variant" cut_patch; reason="The file ends in the middle of the patch" ;;
+    marker-at-the-end) new_case "$variant" "printf PATCH"; reason="The file ends in the middle of the patch" ;;
+  esac
+  start
+  drive "select refuses a patch program: $variant" "$dialog
+message: Cannot read from $(winpath "$CASE/Game.exe_backup"): $reason.
+$waiting
+enabled: Patch! 1
+message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" message status \
+    enabled:Patch! click:Patch! message
+  check "target untouched: $variant" unchanged "$CASE/data.bin"
+  stop
+done
+
+# --- targets that cannot be opened for writing ----------------------------------------------------
+new_case held
+harness_launch "$HOLDFILE" "$(winpath "$CASE/data.bin")" none "$(winpath "$CASE/held")"
+HOLDER=$HARNESS_PID
+for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+start
+drive "select refuses a target held open without sharing" "$dialog
+message: Cannot open $(winpath "$CASE/data.bin"): Sharing violation.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+stop
+harness_end "$HOLDER"
+check "held target untouched" unchanged "$CASE/data.bin"
+
+new_case read-only
+chattr +i "$CASE/data.bin" && CLEANUP+=("chattr -i '$CASE/data.bin'")
+start
+drive "select refuses a read-only target" "$dialog
+message: Cannot open $(winpath "$CASE/data.bin"): Access denied.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+stop
+chattr -i "$CASE/data.bin"
+check "read-only target untouched" unchanged "$CASE/data.bin"
+
+# --- the self copy or the target changed after "Select file" --------------------------------------
+new_case changed
+start
+drive "select before the self copy is damaged" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+{ cat "$PRODUCT"; cut_patch; } >"$CASE/Game.exe_backup"
+drive "patch refuses a damaged self copy before writing" "message: Cannot read from $(winpath "$CASE/Game.exe_backup"): The file ends in the middle of the patch.
+$selected
+enabled: Patch! 1" click:Patch! message status enabled:Patch!
+check "target untouched by the damaged self copy" unchanged "$CASE/data.bin"
+check "damaged self copy kept" test -e "$CASE/Game.exe_backup"
+rm "$CASE/Game.exe_backup"
+drive "patch without the self copy" "message: Cannot open $(winpath "$CASE/Game.exe_backup"): File not found." click:Patch! message
+cp "$CASE/Game.exe" "$CASE/Game.exe_backup"
+rm "$CASE/data.bin"
+drive "patch without the target" "message: Cannot open $(winpath "$CASE/data.bin"): File not found.
+$selected" click:Patch! message status
+check "missing target not created" missing "$CASE/data.bin"
+stop
+
+# --- the disk fills up while patching -------------------------------------------------------------
+new_case full-disk big_patch
+mkdir -p "$CASE/disk"
+mount -t tmpfs -o size=64k tmpfs "$CASE/disk" && CLEANUP+=("umount '$CASE/disk'")
+printf '%s' "$ORIGINAL" >"$CASE/disk/data.bin"
+start
+drive "patch on a full disk" "$dialog
+$selected
+message: Cannot write to $(winpath "$CASE/disk/data.bin"): Disk full.
+$selected
+enabled: Patch! 1" "click:Select file" "open:$(winpath "$CASE/disk/data.bin")" status click:Patch! message status enabled:Patch!
+check "self copy kept after the write error" test -e "$CASE/Game.exe_backup"
+check "records before the full disk stay" test "$(head -c 5 "$CASE/disk/data.bin")" = "01xyz"
+stop
+umount "$CASE/disk"
+
+# --- the self copy cannot be deleted --------------------------------------------------------------
+new_case undeletable
+start
+drive "select" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" rw "$(winpath "$CASE/held")"
+HOLDER=$HARNESS_PID
+for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+drive "patch completes although the self copy stays" "message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Sharing violation.
+message: Operation completed!
+$done_" click:Patch! message message status
+check "patched with the self copy held" same_as_expected "$CASE/data.bin"
+harness_end "$HOLDER"
+stop
+
+# --- the self copy cannot be made, an older one is read -------------------------------------------
+new_case unwritable-folder
+{ cat "$PRODUCT"; printf PATCH; data_record 0 OLD; printf EOF; } >"$CASE/Game.exe_backup"
+chattr +i "$CASE" && CLEANUP+=("chattr -i '$CASE'")
+start
+drive "an older self copy is read when no new one can be made" "$dialog
+message: Backup copy of the file Game.exe_backup as not been created!
+$selected
+message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Access denied.
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status click:Patch! message message status
+stop
+chattr -i "$CASE"
+check "the older self copy's patch applied" test "$(cat "$CASE/data.bin")" = "OLD3456789ABCDEF"
+
+echo "$failures failure(s)"
+[ "$failures" = 0 ]
