@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The patch program under Wine, driven through its real window by window_driver.exe: every case
+# The patch program under Wine, driven through its real window by patch_driver.exe: every case
 # makes a patch program (the product with an IPS patch appended) and a target in its own folder,
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
 # behind, with what is expected. Usage: window_test.sh WIN32_BUILD_DIR
@@ -7,7 +7,7 @@ set -uo pipefail
 WIN32_DIR="$(cd "$1" && pwd)"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="$WIN32_DIR/selfpatch.exe"
-DRIVER="$WIN32_DIR/tests/wine-patch/window_driver.exe"
+DRIVER="$WIN32_DIR/tests/wine-patch/patch_driver.exe"
 HOLDFILE="$WIN32_DIR/tests/wine-patch/holdfile.exe"
 for f in "$PRODUCT" "$DRIVER" "$HOLDFILE"; do
   [ -f "$f" ] || { echo "missing $f (build the Windows side first)" >&2; exit 1; }
