@@ -221,18 +221,28 @@ TEST(SampleOffset, StartsTheNoteAtTheOffsetAndIsRemembered) {
     EXPECT_EQ(s.ch(0).voice->position, 512u);
 }
 
-TEST(SampleOffset, BeyondTheEndStartsNothingAndSilencesTheVoice) {
+TEST(SampleOffset, BeyondTheEndStartsNothingAndFadesTheSoundingNoteOut) {
     TestSong s(1, {4}, 1);
     s.note(0, 0, 0, C4);
     s.note(0, 1, 0, C4, SampleOffset, 0x04);  // 1024 >= 1000 frames
+    s.note(0, 2, 0, C4, SampleOffset, 0x03);
     ASSERT_TRUE(s.ticks(1));
     Voice* playing = s.ch(0).voice;
     playing->position = 300;
     ASSERT_TRUE(s.ticks(1));
-    EXPECT_EQ(s.ch(0).voice, playing) << "the note does not start";
-    EXPECT_EQ(playing->sample, nullptr);
-    EXPECT_EQ(playing->startOffset, 0);
     EXPECT_EQ(s.ch(0).sampleOffsetMem, 1024);
+    EXPECT_EQ(playing->sample, s.sample) << "plays on while it fades out";
+    EXPECT_EQ(playing->position, 300u);
+    EXPECT_EQ(playing->gainLeft + playing->gainRight, 0);
+    Voice* silent = s.ch(0).voice;
+    EXPECT_NE(silent, playing);
+    EXPECT_EQ(silent->sample, nullptr) << "the note does not start";
+    EXPECT_EQ(silent->startOffset, 0);
+    ASSERT_TRUE(s.ticks(1));
+    EXPECT_EQ(s.ch(0).voice, silent) << "the next note starts on the silent voice";
+    EXPECT_EQ(silent->sample, s.sample);
+    EXPECT_EQ(silent->position, 768u);
+    EXPECT_EQ(silent->finalVolume, 128);
 }
 
 TEST(MultiRetrig, RestartsEveryIntervalWithTheVolumeTable) {
