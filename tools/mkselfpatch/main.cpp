@@ -1,5 +1,6 @@
 // mkselfpatch: makes a patch program from ORIGINAL and MODIFIED in one step.
 #include <cstdio>
+#include <string>
 
 #include "tools/mkselfpatch/make.h"
 #include "tools/mkselfpatch/options.h"
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
         std::fputs(mkselfpatch::usage, stdout);
         return 0;
     case mkselfpatch::Parsed::Wrong:
-        std::fprintf(stderr, "mkselfpatch: %s\n%s", problem.c_str(), mkselfpatch::usage);
+        std::fputs(("mkselfpatch: " + problem + "\n").c_str(), stderr);
+        std::fputs(mkselfpatch::usage, stderr);
         return 1;
     case mkselfpatch::Parsed::Run:
         break;

@@ -11,6 +11,7 @@
 #include "tools/mkselfpatch/limits.h"
 #include "tools/mkselfpatch/paths.h"
 #include "tools/mkselfpatch/stub.h"
+#include "tools/mkselfpatch/text.h"
 #include "tools/mkselfpatch/verify.h"
 
 namespace mkselfpatch {
@@ -26,12 +27,6 @@ void report(std::FILE* to, const std::string& text) {
 bool error(const std::string& text) {
     report(stderr, text);
     return false;
-}
-
-std::string hex(uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%lX", static_cast<unsigned long>(v));
-    return text;
 }
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }

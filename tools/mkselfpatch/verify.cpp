@@ -1,22 +1,12 @@
 #include "tools/mkselfpatch/verify.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "patch/ips.h"
+#include "tools/mkselfpatch/text.h"
 
 namespace mkselfpatch {
-
-namespace {
-
-std::string hex(uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(v));
-    return text;
-}
-
-}  // namespace
 
 bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
                  const std::vector<uint8_t>& modified, std::string& problem) {
