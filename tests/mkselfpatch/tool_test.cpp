@@ -45,7 +45,7 @@ struct Result {
     std::string err;
 };
 
-class Tool : public testing::Test {
+class MkselfpatchTool : public testing::Test {
 protected:
     void SetUp() override {
         char name[] = "/tmp/mkselfpatch-test.XXXXXX";
@@ -207,9 +207,9 @@ const Case cases[] = {
      "never truncates"},
 };
 
-class Pairs : public Tool, public testing::WithParamInterface<Case> {};
+class MkselfpatchPairs : public MkselfpatchTool, public testing::WithParamInterface<Case> {};
 
-TEST_P(Pairs, RoundTripThroughIpsapply) {
+TEST_P(MkselfpatchPairs, RoundTripThroughIpsapply) {
     const Case& c = GetParam();
     Pair p = c.make();
     writeFile(dir / "original.bin", p.original);
@@ -242,13 +242,13 @@ TEST_P(Pairs, RoundTripThroughIpsapply) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Pairs, testing::ValuesIn(cases), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Table, MkselfpatchPairs, testing::ValuesIn(cases), [](const auto& p) {
     std::string name;
     for (const char* s = p.param.name; *s; ++s) name += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
     return name;
 });
 
-TEST_F(Tool, CopiesTextAndMusicUnderTheProgramsBaseName) {
+TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     Pair p = changedAt(5000, {10});
     writeFile(dir / "a", p.original);
     writeFile(dir / "b", p.modified);
@@ -265,7 +265,7 @@ TEST_F(Tool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     roundTrip(dir / "out/fix.final.exe", p.original, p.modified, records);
 }
 
-TEST_F(Tool, IpsOnlyWritesThePatchAlone) {
+TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAlone) {
     Pair p = changedAt(5000, {10, 4000});
     writeFile(dir / "a", p.original);
     writeFile(dir / "b", p.modified);
@@ -277,7 +277,7 @@ TEST_F(Tool, IpsOnlyWritesThePatchAlone) {
     EXPECT_TRUE(Bytes(program.begin() + static_cast<std::ptrdiff_t>(stubBytes.size()), program.end()) == ips);
 }
 
-TEST_F(Tool, ExplainsWhatItCannotReadOrWrite) {
+TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
     Pair p = changedAt(5000, {10});
     writeFile(dir / "a", p.original);
     writeFile(dir / "b", p.modified);
@@ -338,7 +338,7 @@ TEST_F(Tool, ExplainsWhatItCannotReadOrWrite) {
 
 // OUTPUT on a small file system: when the new program does not fit, the old OUTPUT survives
 // whole and no temporary file stays behind.
-TEST_F(Tool, AFullDiskLeavesTheOldOutputWhole) {
+TEST_F(MkselfpatchTool, AFullDiskLeavesTheOldOutputWhole) {
     fs::path small = dir / "small";
     fs::create_directory(small);
     if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)

@@ -12,7 +12,8 @@ source "$(dirname "$0")/../wine/harness.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$win32/mkselfpatch.exe" ] || fail "$win32/mkselfpatch.exe is not built"
-[ -f "$win32/selfpatch.exe" ] || fail "the stub $win32/selfpatch.exe is not built"
+# Exit code 77 tells CTest the test was skipped: the stub comes from the shell's build.
+[ -f "$win32/selfpatch.exe" ] || { echo "SKIP: the stub $win32/selfpatch.exe is not built" >&2; exit 77; }
 
 harness_start
 # The harness's clean-up is not written for set -e.
