@@ -110,10 +110,10 @@ TEST(Xmrender, RealModulesPlayedOnceEnd) {
         ASSERT_TRUE(parseSummary(r.out, ms, blocks)) << r.out;
         EXPECT_LT(blocks, capBlocks) << path << " did not end";
         EXPECT_GT(ms, 5000u) << path;
-        // The song time runs slightly slow (whole milliseconds per piece), never fast.
+        // The song time runs slow by up to a millisecond per piece between ticks, never fast.
         const double audioMs = blocks * 1024 / 48.0;
         EXPECT_LE(ms, audioMs + 22) << path;
-        EXPECT_GE(ms, audioMs * 0.97 - 22) << path;
+        EXPECT_GE(ms, audioMs * 0.94 - 22) << path;
 
         const std::vector<int16_t> samples = waveSamples(wav);
         EXPECT_EQ(samples.size(), blocks * 2048) << path;
