@@ -21,7 +21,11 @@ struct Result {
     std::string out, err;
 };
 
-std::string scratch(const std::string& name) { return std::string(SCRATCH_DIR) + "/" + name; }
+// A file of the running test's own (ctest runs the tests side by side).
+std::string scratch(const std::string& name) {
+    return std::string(SCRATCH_DIR) + "/" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+}
 
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
