@@ -206,7 +206,8 @@ TEST_F(Output, SongPlayedOnceEndsFromTheThreadAndTheNextStartAwaitsIt) {
         for (int poll = 0; poll < 3 && vd::isOpen(); ++poll) {
             const uint32_t before = playerState.nextBlock;
             vd::stepSleeps(1);
-            if (vd::isOpen() && playerState.nextBlock != before) filled.push_back(waveBlock(before));
+            if (vd::isOpen() && playerState.nextBlock != before)
+                filled.push_back(waveBlock(before));
         }
     }
     EXPECT_FALSE(vd::isOpen());
@@ -219,11 +220,10 @@ TEST_F(Output, SongPlayedOnceEndsFromTheThreadAndTheNextStartAwaitsIt) {
     vd::openSleepGate();
     ASSERT_TRUE(PlayerStart(bytes.data(), bytes.size(), PLAY_MEMORY | PLAY_NO_LOOP));
     EXPECT_TRUE(vd::isPlaying());
-    EXPECT_EQ(vd::bufferAtPlay(), [&] {
-        Block all;
-        for (uint32_t k = 0; k < Blocks; ++k) all.insert(all.end(), expected[k].begin(), expected[k].end());
-        return all;
-    }());
+    Block all;
+    for (uint32_t k = 0; k < Blocks; ++k)
+        all.insert(all.end(), expected[k].begin(), expected[k].end());
+    EXPECT_EQ(vd::bufferAtPlay(), all);
     PlayerStop();
     expectIdle();
 }
@@ -295,7 +295,8 @@ TEST_F(Output, FileSourceIsReadAtStartOnly) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    ASSERT_TRUE(start(std::vector<uint8_t>(path.c_str(), path.c_str() + path.size() + 1), PLAY_FILE));
+    const std::vector<uint8_t> name(path.c_str(), path.c_str() + path.size() + 1);
+    ASSERT_TRUE(start(name, PLAY_FILE));
     std::remove(path.c_str());
     Block all;
     for (const Block& b : expected) all.insert(all.end(), b.begin(), b.end());
