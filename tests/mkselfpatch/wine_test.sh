@@ -30,15 +30,17 @@ head -c 5000 /dev/urandom >>modified.bin
 printf 'Fixes the thing.\r\n' >notes.txt
 head -c 1000 /dev/urandom >song.xm
 
+# A Windows path with a folder and a dotted name: the copies are out\fix.v2.txt and out\fix.v2.xm.
+mkdir out
 harness_run 120 "$win32/mkselfpatch.exe" --txt notes.txt --xm song.xm original.bin modified.bin \
-  fix.exe >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
-grep -q "wrote 'fix.exe'" made.out || fail "no summary: $(cat made.out)"
+  'out\fix.v2.exe' >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
+grep -q "wrote 'out.fix.v2.exe'" made.out || fail "no summary: $(cat made.out)"
 stub_size=$(stat -c %s "$win32/selfpatch.exe")
-cmp -n "$stub_size" fix.exe "$win32/selfpatch.exe" || fail "fix.exe does not begin with the stub"
-cmp notes.txt fix.txt || fail "fix.txt is not a copy of notes.txt"
-cmp song.xm fix.xm || fail "fix.xm is not a copy of song.xm"
+cmp -n "$stub_size" out/fix.v2.exe "$win32/selfpatch.exe" || fail "the program does not begin with the stub"
+cmp notes.txt out/fix.v2.txt || fail "out/fix.v2.txt is not a copy of notes.txt"
+cmp song.xm out/fix.v2.xm || fail "out/fix.v2.xm is not a copy of song.xm"
 cp original.bin target.bin
-"$ipsapply" fix.exe target.bin >/dev/null || fail "ipsapply could not apply fix.exe"
+"$ipsapply" out/fix.v2.exe target.bin >/dev/null 2>&1 || fail "ipsapply could not apply the program"
 cmp target.bin modified.bin || fail "the patched copy differs from MODIFIED"
 
 # Both builds make the same patch.
