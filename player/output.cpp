@@ -31,7 +31,8 @@ void OutputThread() {
             if (playerState.stopRequested != 0) return;
             // The block behind the playing one is fresh: ask the device again.
             if (playerState.nextBlock == playing) break;
-            if (playerState.paused == 0) playerState.ringIndex = (playerState.ringIndex + 1) % Blocks;
+            if (playerState.paused == 0)
+                playerState.ringIndex = (playerState.ringIndex + 1) % Blocks;
             // Behind: one block per poll, without asking again, until the last seen position.
             if (!FillBlock()) {
                 // The song played once has ended: shut down from here; the thread that starts or

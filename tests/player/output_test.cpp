@@ -193,39 +193,44 @@ TEST_F(Output, StopEndsTheThreadAndReleasesEverything) {
     }
 }
 
-TEST_F(Output, SongPlayedOnceEndsFromTheThreadAndTheNextStartAwaitsIt) {
+TEST_F(Output, SongPlayedOnceEndsFromTheThreadAndTheNextStartOrStopAwaitsIt) {
     // 32 rows of 20 ms: about 30 blocks, so the end comes after the pre-fill.
     const auto bytes = xmtest::write(toneSong(32));
     const auto expected = reference(bytes, 100, true);
     ASSERT_LT(expected.size(), 40u);
-    ASSERT_TRUE(start(bytes, PLAY_MEMORY | PLAY_NO_LOOP));
+    Block prefill;
+    for (uint32_t k = 0; k < Blocks; ++k)
+        prefill.insert(prefill.end(), expected[k].begin(), expected[k].end());
 
-    std::vector<Block> filled;
-    for (uint32_t at = BlockBytes; vd::isOpen() && at < 60 * BlockBytes; at += BlockBytes) {
-        vd::setPosition(at);
-        for (int poll = 0; poll < 3 && vd::isOpen(); ++poll) {
-            const uint32_t before = playerState.nextBlock;
-            vd::stepSleeps(1);
-            if (vd::isOpen() && playerState.nextBlock != before) filled.push_back(waveBlock(before));
+    for (bool thenStart : {false, true}) {
+        vd::closeSleepGate();
+        ASSERT_TRUE(start(bytes, PLAY_MEMORY | PLAY_NO_LOOP));
+        std::vector<Block> filled;
+        for (uint32_t at = BlockBytes; vd::isOpen() && at < 60 * BlockBytes; at += BlockBytes) {
+            vd::setPosition(at);
+            for (int poll = 0; poll < 3 && vd::isOpen(); ++poll) {
+                const uint32_t before = playerState.nextBlock;
+                vd::stepSleeps(1);
+                if (vd::isOpen() && playerState.nextBlock != before)
+                    filled.push_back(waveBlock(before));
+            }
         }
-    }
-    EXPECT_FALSE(vd::isOpen());
-    EXPECT_EQ(filled.size(), expected.size() - Blocks);
-    for (size_t i = 0; i < filled.size(); ++i) EXPECT_EQ(filled[i], expected[Blocks + i]);
-    // The ended thread's handle is still held; the next start or stop awaits it.
-    EXPECT_TRUE(outputThread.exists());
-    EXPECT_FALSE(PlayerHeapExists());
+        EXPECT_FALSE(vd::isOpen());
+        EXPECT_EQ(filled.size(), expected.size() - Blocks);
+        for (size_t i = 0; i < filled.size(); ++i) EXPECT_EQ(filled[i], expected[Blocks + i]);
+        // The ended thread's handle is still held; the next start or stop awaits it.
+        EXPECT_TRUE(outputThread.exists());
+        EXPECT_FALSE(PlayerHeapExists());
 
-    vd::openSleepGate();
-    ASSERT_TRUE(PlayerStart(bytes.data(), bytes.size(), PLAY_MEMORY | PLAY_NO_LOOP));
-    EXPECT_TRUE(vd::isPlaying());
-    EXPECT_EQ(vd::bufferAtPlay(), [&] {
-        Block all;
-        for (uint32_t k = 0; k < Blocks; ++k) all.insert(all.end(), expected[k].begin(), expected[k].end());
-        return all;
-    }());
-    PlayerStop();
-    expectIdle();
+        vd::openSleepGate();
+        if (thenStart) {
+            ASSERT_TRUE(PlayerStart(bytes.data(), bytes.size(), PLAY_MEMORY | PLAY_NO_LOOP));
+            EXPECT_TRUE(vd::isPlaying());
+            EXPECT_EQ(vd::bufferAtPlay(), prefill);
+        }
+        PlayerStop();
+        expectIdle();
+    }
 }
 
 TEST_F(Output, SongThatEndsDuringThePrefillFailsTheStart) {
@@ -295,7 +300,8 @@ TEST_F(Output, FileSourceIsReadAtStartOnly) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    ASSERT_TRUE(start(std::vector<uint8_t>(path.c_str(), path.c_str() + path.size() + 1), PLAY_FILE));
+    const std::vector<uint8_t> name(path.c_str(), path.c_str() + path.size() + 1);
+    ASSERT_TRUE(start(name, PLAY_FILE));
     std::remove(path.c_str());
     Block all;
     for (const Block& b : expected) all.insert(all.end(), b.begin(), b.end());
