@@ -201,9 +201,9 @@ const Case cases[] = {
      2, -1, 1},
 };
 
-class Encoder : public testing::TestWithParam<Case> {};
+class MkselfpatchEncoder : public testing::TestWithParam<Case> {};
 
-TEST_P(Encoder, RoundTripsAndStaysSmall) {
+TEST_P(MkselfpatchEncoder, RoundTripsAndStaysSmall) {
     const Case& c = GetParam();
     Pair p = c.make();
     Encoded e = mkselfpatch::encodePatch(p.original, p.modified);
@@ -226,19 +226,19 @@ TEST_P(Encoder, RoundTripsAndStaysSmall) {
     EXPECT_TRUE(mkselfpatch::verifyPatch(e.patch.bytes, p.original, p.modified, problem)) << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, Encoder, testing::ValuesIn(cases), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Pairs, MkselfpatchEncoder, testing::ValuesIn(cases), [](const auto& p) {
     std::string name;
     for (const char* s = p.param.name; *s; ++s)
         name += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
     return name;
 });
 
-TEST(EncoderRefuses, ShorterModified) {
+TEST(MkselfpatchRefuses, ShorterModified) {
     Bytes a(100, 1), b(99, 1);
     EXPECT_EQ(mkselfpatch::encodePatch(a, b).status, Encoded::Status::Shorter);
 }
 
-TEST(EncoderRefuses, ChangesBeyondTheLastWritablePosition) {
+TEST(MkselfpatchRefuses, ChangesBeyondTheLastWritablePosition) {
     struct {
         Bytes original;
         size_t modifiedSize;
@@ -279,7 +279,7 @@ long smallestPatch(const Bytes& a, const Bytes& b) {
     return 8 + cost[0];
 }
 
-TEST(EncoderSize, MatchesTheSmallestPatchOnSmallPairs) {
+TEST(MkselfpatchSize, MatchesTheSmallestPatchOnSmallPairs) {
     std::mt19937 rng(42);
     for (int round = 0; round < 3000; ++round) {
         size_t n = 1 + rng() % 60;
@@ -298,7 +298,7 @@ TEST(EncoderSize, MatchesTheSmallestPatchOnSmallPairs) {
     }
 }
 
-TEST(SelfCheck, CatchesAPatchThatIsWrong) {
+TEST(MkselfpatchSelfCheck, CatchesAPatchThatIsWrong) {
     Pair p = edits(4096, {10, 20, 3000});
     Bytes patch = mkselfpatch::encodePatch(p.original, p.modified).patch.bytes;
     std::string problem;

@@ -16,14 +16,14 @@ Bytes image(std::initializer_list<uint8_t> body) {
     return b;
 }
 
-TEST(StubCheck, AcceptsAnImageEndingInZerosWithoutMarker) {
+TEST(MkselfpatchStubCheck, AcceptsAnImageEndingInZerosWithoutMarker) {
     std::string problem;
     // "PATCH" itself may appear, as long as the four bytes before it are not all zero.
     EXPECT_TRUE(mkselfpatch::checkStub(image({0, 0, 0, 1, 'P', 'A', 'T', 'C', 'H', 0, 0, 0, 0}), problem))
         << problem;
 }
 
-TEST(StubCheck, RefusesWhatThePatchProgramCouldNotRead) {
+TEST(MkselfpatchStubCheck, RefusesWhatThePatchProgramCouldNotRead) {
     struct {
         Bytes stub;
         const char* says;

@@ -217,6 +217,78 @@ TEST_F(Render, FadeOut4096SilencesAReleasedNoteIn16Ticks) {
     EXPECT_EQ(ch.voice->gainLeft + ch.voice->gainRight, 0);
 }
 
+// Odd but loadable songs render within their data and in bounded time (the sanitizers and the
+// test's time limit watch): extreme tempos, pitches, loops of one frame, offsets beyond the end,
+// envelopes whose points share x.
+TEST_F(Render, OddSongsRenderSafely) {
+    auto oneFrameLoops = [](Module m) {
+        xmtest::SampleData forward, pingPong;
+        forward.frames = {20000, -20000, 5000};
+        forward.type = 1;
+        forward.loopStart = 2;
+        forward.loopLength = 1;
+        pingPong = forward;
+        pingPong.type = 2;
+        pingPong.loopStart = 0;
+        pingPong.relativeNote = 96;
+        m.instruments[0].samples = {forward, pingPong};
+        m.instruments[0].keymap = std::vector<uint8_t>(96, 1);
+        m.instruments[0].keymap[0] = 0;
+        return m;
+    };
+    std::vector<Module> songs;
+    for (uint16_t bpm : {0, 1, 31, 32, 255}) {
+        Module m = squareSong(bpm, 4, 0);
+        m.patterns[0].cells = {Cell{96, 1, 0, 0x0F, 0}};  // B-7, speed 0
+        songs.push_back(m);
+    }
+    {
+        Module m = oneFrameLoops(squareSong(255, 8, 1));
+        m.channels = 2;
+        m.patterns[0].cells = {Cell{1, 1, 0, 0, 0}, Cell{96, 1, 0, 0x01, 0xFF},
+                               Cell{0, 0, 0, 0x01, 0xFF}, Cell{2, 1, 0, 0x09, 0xFF}};
+        songs.push_back(m);
+    }
+    {
+        // Period slides far beyond any pitch, both ways, in both period modes.
+        for (uint16_t flags : {0, 1}) {
+            Module m = squareSong(125, 64, 31);
+            m.flags = flags;
+            m.channels = 2;
+            m.patterns[0].cells = {Cell{1, 1, 0, 0x02, 0xFF}, Cell{96, 1, 0, 0x01, 0xFF}};
+            for (int r = 1; r < 64; ++r) {
+                m.patterns[0].cells.push_back(Cell{0, 0, 0, 0x02, 0xFF});
+                m.patterns[0].cells.push_back(Cell{0, 0, 0, 0x01, 0xFF});
+            }
+            songs.push_back(m);
+        }
+    }
+    {
+        Module m = squareSong(125, 16, 3);
+        m.instruments[0].volume.points = {{5, 64}, {5, 0}, {5, 32}, {0, 64}};
+        m.instruments[0].volume.type = 1 | 2 | 4;
+        m.instruments[0].volume.loopStart = 1;
+        m.instruments[0].volume.loopEnd = 2;
+        m.instruments[0].panning.points = {{0, 0}, {0, 64}};
+        m.instruments[0].panning.type = 1;
+        m.instruments[0].vibDepth = 255;
+        m.instruments[0].vibRate = 255;
+        m.patterns[0].cells = {Cell{49, 1, 0, 0, 0}, Cell{97, 0, 0, 0, 0}};
+        songs.push_back(m);
+    }
+    for (size_t i = 0; i < songs.size(); ++i) {
+        ASSERT_TRUE(xmtest::load(songs[i])) << i;
+        playerState.nextBlock = 0;
+        bool sound = false;
+        for (int b = 0; b < 200; ++b) {
+            const int16_t* out = block(playerState.nextBlock);
+            ASSERT_TRUE(FillBlock()) << i << " block " << b;
+            for (int k = 0; k < BlockFrames * 2; ++k) sound = sound || out[k] != 0;
+        }
+        EXPECT_TRUE(sound) << i;
+    }
+}
+
 TEST(PlayerSetVolume, DivisorTable) {
     const struct {
         uint32_t level;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file.h"
@@ -89,87 +90,113 @@ bool write(const std::string& what, const std::string& path, const Bytes& bytes)
     return error("cannot write " + what + " " + quoted(path) + ": " + reason + "; nothing was written there");
 }
 
-}  // namespace
-
-int makeSelfPatch(const Options& options) {
-    Input original{"ORIGINAL", options.original, {}};
-    Input modified{"MODIFIED", options.modified, {}};
-    if (!read(original) || !read(modified)) return 1;
-
+// Reads both files and makes the patch that has passed its self-check.
+bool makePatch(Input& original, Input& modified, Patch& patch) {
+    if (!read(original) || !read(modified)) return false;
     Encoded encoded = encodePatch(original.bytes, modified.bytes);
-    if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified), 1;
-    const Patch& patch = encoded.patch;
+    if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
     std::string problem;
-    if (!verifyPatch(patch.bytes, original.bytes, modified.bytes, problem))
-        return error("the patch failed its self-check (" + problem + "); nothing was written"), 1;
-    if (patch.records == 0)
+    if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
+        return error("the patch failed its self-check (" + problem + "); nothing was written");
+    if (encoded.patch.records == 0)
         report(stderr, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
+    patch = std::move(encoded.patch);
+    return true;
+}
 
-    std::vector<const Input*> inputs{&original, &modified};
-    Input stub{"the stub", options.stub, {}};
-    Input txt{"the information text", options.txt, {}};
-    Input xm{"the music", options.xm, {}};
-    Bytes output;
-    if (options.ipsOnly) {
-        output = patch.bytes;
-    } else {
-        if (stub.path.empty()) {
-            std::string looked;
-            stub.path = defaultStub(looked);
-            if (stub.path.empty())
-                return error("no stub found (looked for " + looked + "); name one with --stub"), 1;
-        }
-        if (!read(stub)) return 1;
-        // With the stub free of the marker and ending in four zero bytes, the first marker of
-        // the whole program is the one in front of "PATCH": no earlier one can span the seam.
-        if (!checkStub(stub.bytes, problem))
-            return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem), 1;
-        inputs.push_back(&stub);
-        output.reserve(stub.bytes.size() + patch.bytes.size());
-        output = stub.bytes;
-        output.insert(output.end(), patch.bytes.begin(), patch.bytes.end());
+// Reads and checks the stub and appends the patch to it.
+bool makeProgram(Input& stub, const Patch& patch, Bytes& program) {
+    if (stub.path.empty()) {
+        std::string looked;
+        stub.path = defaultStub(looked);
+        if (stub.path.empty()) return error("no stub found (looked for " + looked + "); name one with --stub");
     }
+    if (!read(stub)) return false;
+    // With the stub free of the marker and ending in four zero bytes, the first marker of the
+    // whole program is the one in front of "PATCH": no earlier one can span the seam.
+    std::string problem;
+    if (!checkStub(stub.bytes, problem))
+        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
+    program.reserve(stub.bytes.size() + patch.bytes.size());
+    program = stub.bytes;
+    program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
+    return true;
+}
 
-    // The program looks for BaseName.txt and BaseName.xm beside itself.
-    struct Companion {
-        Input* input;
-        const char* extension;
-        std::string destination;
-    };
-    std::vector<Companion> companions;
-    for (Companion c : {Companion{&txt, ".txt", {}}, Companion{&xm, ".xm", {}}}) {
-        if (c.input->path.empty()) continue;
-        if (!read(*c.input)) return 1;
-        c.destination = withExtension(options.output, c.extension);
-        if (c.destination == options.output)
-            return error("OUTPUT " + quoted(options.output) + " has the name its copy of " +
-                         c.input->role + " needs; give OUTPUT another extension"), 1;
-        companions.push_back(c);
-    }
-    for (const Companion& c : companions) inputs.push_back(c.input);
-    if (!distinct("OUTPUT", options.output, inputs)) return 1;
+// A file copied beside OUTPUT, where the program looks for BaseName.txt and BaseName.xm.
+struct Companion {
+    Input* input;
+    std::string destination;
+};
+
+bool readCompanion(Input& input, const char* extension, const std::string& output,
+                   std::vector<Companion>& companions) {
+    if (input.path.empty()) return true;
+    if (!read(input)) return false;
+    std::string destination = withExtension(output, extension);
+    if (destination == output)
+        return error("OUTPUT " + quoted(output) + " has the name its copy of " + input.role +
+                     " needs; give OUTPUT another extension");
+    companions.push_back({&input, destination});
+    return true;
+}
+
+// Nothing the tool writes may replace one of its inputs.
+bool checkDestinations(const std::string& output, const std::vector<Companion>& companions,
+                       const std::vector<const Input*>& inputs) {
+    if (!distinct("OUTPUT", output, inputs)) return false;
     for (const Companion& c : companions) {
         std::vector<const Input*> others;
         for (const Input* input : inputs)
             if (input != c.input) others.push_back(input);
-        if (!distinct("the copy of " + std::string(c.input->role), c.destination, others)) return 1;
+        if (!distinct(std::string("the copy of ") + c.input->role, c.destination, others)) return false;
     }
+    return true;
+}
+
+bool run(const Options& options) {
+    Input original{"ORIGINAL", options.original, {}};
+    Input modified{"MODIFIED", options.modified, {}};
+    Patch patch;
+    if (!makePatch(original, modified, patch)) return false;
+
+    Input stub{"the stub", options.stub, {}};
+    Bytes output;
+    if (options.ipsOnly)
+        output = patch.bytes;
+    else if (!makeProgram(stub, patch, output))
+        return false;
+
+    Input txt{"the information text", options.txt, {}};
+    Input xm{"the music", options.xm, {}};
+    std::vector<Companion> companions;
+    if (!readCompanion(txt, ".txt", options.output, companions) ||
+        !readCompanion(xm, ".xm", options.output, companions))
+        return false;
+    std::vector<const Input*> inputs{&original, &modified};
+    for (const Input* input : {&stub, &txt, &xm})
+        if (!input->path.empty()) inputs.push_back(input);
+    if (!checkDestinations(options.output, companions, inputs)) return false;
 
     // Companions first: if one cannot be written, OUTPUT stays as it was.
     for (const Companion& c : companions) {
         if (sameFile(c.input->path, c.destination)) continue;  // already in place
         if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
-            return 1;
+            return false;
         report(stdout, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));
     }
-    if (!write("OUTPUT", options.output, output)) return 1;
+    if (!write("OUTPUT", options.output, output)) return false;
 
     std::string summary = "wrote " + quoted(options.output) + ": ";
     if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
     summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
                std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
     report(stdout, summary);
-    return 0;
+    return true;
 }
+
+}  // namespace
+
+int makeSelfPatch(const Options& options) { return run(options) ? 0 : 1; }
 
 }  // namespace mkselfpatch
