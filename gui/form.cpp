@@ -7,6 +7,15 @@ namespace gui {
 namespace {
 
 const char* const className = "SelfpatchForm";
+// Posted to itself to grey the system menu's Size command once the system has set up the menu.
+const UINT greySizeCommand = WM_APP + 1;
+
+BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
+    char name[8] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, "#32768") == 0) InvalidateRect(window, nullptr, TRUE);
+    return TRUE;
+}
 const DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 }  // namespace
@@ -72,6 +81,8 @@ bool Form::close() {
     return true;
 }
 
+void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED); }
+
 LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* form = static_cast<Form*>(forMessage(handle, message, lParam));
     if (!form) return DefWindowProcA(handle, message, wParam, lParam);
@@ -107,8 +118,17 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         if (nonResizable_ && result >= HTLEFT && result <= HTBOTTOMRIGHT) result = HTNOWHERE;
         return result;
     case WM_INITMENU:
-        if (nonResizable_) EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
+        if (nonResizable_) greySize();
         break;
+    case WM_INITMENUPOPUP:
+        // Wine enables Size again for a window with a sizing frame after this message and draws
+        // the menu at once; grey it once more when the menu is up, and draw the menu again.
+        if (nonResizable_ && HIWORD(lParam)) PostMessageA(handle_, greySizeCommand, 0, 0);
+        break;
+    case greySizeCommand:
+        greySize();
+        EnumThreadWindows(GetCurrentThreadId(), redrawMenu, 0);
+        return 0;
     default:
         break;
     }

@@ -45,6 +45,7 @@ private:
     static LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
     bool close();
+    void greySize();
 
     std::vector<std::unique_ptr<Object>> owned_;
     uint8_t opacity_ = 255;

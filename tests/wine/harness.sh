@@ -7,6 +7,7 @@
 #   harness_run 60 driver.exe ARGS     # runs a console program in the foreground (timeout 60 s);
 #                                      # its stdout reaches the caller, its exit code is returned
 #   harness_screenshot shot.png        # screenshot of the whole display
+#   harness_winpath /unix/path         # the same path as Windows programs see it (Z:\...)
 #   harness_end "$pid"                 # ends one launched program (by PID)
 #   harness_stop                       # ends everything above; installed as an EXIT trap
 #
@@ -130,6 +131,13 @@ harness_run() {
   local seconds="$1"
   shift
   timeout -k 5 "$seconds" wine "$@"
+}
+
+# harness_winpath PATH: a Unix path as Windows programs in the prefix see it (drive Z: is /).
+harness_winpath() {
+  local path
+  path="$(realpath -m "$1")"
+  printf 'Z:%s' "${path//\//\\}"
 }
 
 # harness_screenshot FILE: saves the whole display as an image (format from the file's extension).
