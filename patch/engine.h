@@ -1,0 +1,69 @@
+// The patch engine's steps as the two click handlers and ipsapply run them. Every file is opened
+// as an existing file with read and write access, shared for reading and writing, and addressed
+// by the full path it was given. Nothing here shows anything: each step returns a Status that
+// says whether the patch header was wrong or which file operation failed, and the caller tells
+// the user. Files a step opened are closed again when it fails (their destructors do it).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "patch/file_error.h"
+#include "patch/ips.h"
+#include "platform/file.h"
+
+namespace patch {
+
+struct Status {
+    enum class Kind { Ok, WrongHeader, FileError };
+    Kind kind = Kind::Ok;
+    FileError error;  // for Kind::FileError
+    bool ok() const { return kind == Kind::Ok; }
+};
+
+// An open file and the full path that its errors name.
+struct NamedFile {
+    std::string path;
+    platform::File file;
+};
+
+Status openFile(const std::string& path, NamedFile& file);
+// Closes the file; a close the system refuses is a file error.
+Status closeFile(NamedFile& file);
+
+// A container whose patch has been located.
+struct Patch {
+    NamedFile container;
+    int64_t firstRecord = 0;  // position of the first record, right after "PATCH"
+};
+
+// LocatePatch: opens the container, finds the first marker and checks the header that follows its
+// four zero bytes. On success the container stays open, positioned on the first record.
+Status locatePatch(const std::string& containerPath, Patch& patch);
+
+// Told about each record once its head has been read, in stream order; `number` counts from 1.
+class RecordSink {
+public:
+    virtual void record(uint32_t number, const Record& record) = 0;
+
+protected:
+    ~RecordSink() = default;
+};
+
+// Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)
+// about each. A stream that ends before "EOF" is a read error.
+Status listRecords(Patch& patch, RecordSink* sink);
+
+// Writes every record into the target in stream order. The whole stream is first walked to "EOF"
+// (telling `sink` about each record), so a damaged patch leaves the target untouched. A later
+// failure leaves what was written before it in the target.
+Status applyRecords(Patch& patch, NamedFile& target, RecordSink* sink);
+
+// "Select file" after the self copy: locate the patch, open the target (it is not written), walk
+// the records, then close the self copy and the target.
+Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
+
+// "Patch!" after the target backup: locate the patch, open the target, apply every record, then
+// close the self copy and the target.
+Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
+
+}  // namespace patch

@@ -1,0 +1,23 @@
+// Paths and messages that the window and ipsapply share.
+#pragma once
+#include <string>
+
+namespace patch {
+
+// The part after the last directory separator ('\' or '/').
+std::string fileNameOf(const std::string& path);
+// A file's backup beside it: the full path + "_backup". The self copy of the program is the
+// program's backup path; the target backup is the target's.
+std::string backupPathOf(const std::string& path);
+
+extern const char wrongIpsText[];       // "Wrong IPS file!"
+extern const char completedText[];      // "Operation completed!"
+
+// "Backup copy of the file NAME_backup as not been created!" (the self copy of the program)
+std::string selfCopyNotCreatedText(const std::string& programPath);
+// "Backup copy of the file: NAME_backup"
+std::string backupCreatedText(const std::string& targetPath);
+// "Backup copy of the file NAME_backup has not been created!"
+std::string backupNotCreatedText(const std::string& targetPath);
+
+}  // namespace patch

@@ -1,0 +1,21 @@
+// Raw data resources (RT_RCDATA) of a loaded module. Win32: FindResourceA, SizeofResource,
+// LoadResource; the resource is never unlocked or freed. POSIX has no executable resources, so
+// blocks linked into a test are registered in a table instead.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+struct ResourceData {
+    const void* base = nullptr;
+    uint32_t size = 0;
+};
+
+// The RT_RCDATA resource `name` (a zero-terminated name, or an integer identifier below 0x10000
+// passed in its place) of the module `module`. False when it cannot be found or loaded.
+bool findDataResource(uintptr_t module, const char* name, ResourceData& found);
+
+// POSIX builds only: makes `data` findable as the resource `name` of `module` (for tests).
+void addDataResource(uintptr_t module, const char* name, ResourceData data);
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/resource.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+struct Entry {
+    uintptr_t module;
+    uintptr_t id;      // integer identifier, or 0 for a named resource
+    std::string name;  // the name of a named resource
+    ResourceData data;
+};
+
+std::vector<Entry>& table() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+// Integer identifiers travel in the place of the name pointer, as on Windows.
+bool isIdentifier(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
+
+bool matches(const Entry& entry, uintptr_t module, const char* name) {
+    if (entry.module != module) return false;
+    if (isIdentifier(name)) return entry.id == reinterpret_cast<uintptr_t>(name);
+    return entry.id == 0 && entry.name == name;
+}
+}  // namespace
+
+bool findDataResource(uintptr_t module, const char* name, ResourceData& found) {
+    for (const Entry& entry : table()) {
+        if (matches(entry, module, name)) {
+            found = entry.data;
+            return true;
+        }
+    }
+    return false;
+}
+
+void addDataResource(uintptr_t module, const char* name, ResourceData data) {
+    for (Entry& entry : table()) {
+        if (matches(entry, module, name)) {
+            entry.data = data;
+            return;
+        }
+    }
+    if (isIdentifier(name))
+        table().push_back({module, reinterpret_cast<uintptr_t>(name), std::string(), data});
+    else
+        table().push_back({module, 0, std::string(name), data});
+}
+
+}  // namespace platform

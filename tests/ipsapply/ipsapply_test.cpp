@@ -1,0 +1,235 @@
+// ipsapply run as a program on files built here.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "model.h"
+#include "support/ips_bytes.h"
+
+using namespace testing_ips;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string shellWord(const std::string& s) { return "'" + s + "'"; }
+
+std::string readText(const std::string& path) {
+    Bytes b = readAll(path);
+    return std::string(b.begin(), b.end());
+}
+
+Result ipsapply(const std::string& arguments, const TempFile& scratch) {
+    std::string out = scratch.directory() + "/stdout", err = scratch.directory() + "/stderr";
+    std::string command = std::string(IPSAPPLY) + " " + arguments + " >" + shellWord(out) + " 2>" + shellWord(err);
+    int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readText(out);
+    r.err = readText(err);
+    return r;
+}
+
+bool exists(const std::string& path) { return std::system(("test -e " + shellWord(path)).c_str()) == 0; }
+
+Bytes pattern(size_t n, uint8_t seed) {
+    Bytes out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(seed + i * 7);
+    return out;
+}
+
+Bytes program() { return pattern(3000, 1); }  // never holds four zero bytes in a row
+
+// A directory: files written into it live in a tmpfs of `kilobytes`, unmounted again at the end.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& directory, int kilobytes) : path_(directory + "/disk") {
+        std::string command = "mkdir -p " + shellWord(path_) + " && mount -t tmpfs -o size=" +
+                              std::to_string(kilobytes) + "k tmpfs " + shellWord(path_);
+        mounted_ = std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_ && std::system(("umount " + shellWord(path_)).c_str()) != 0)
+            ADD_FAILURE() << "cannot unmount " << path_;
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// Makes a file immutable (not even root may write it) until the end of the scope.
+class Immutable {
+public:
+    explicit Immutable(const std::string& path) : path_(path) {
+        set_ = std::system(("chattr +i " + shellWord(path_)).c_str()) == 0;
+    }
+    ~Immutable() {
+        if (set_ && std::system(("chattr -i " + shellWord(path_)).c_str()) != 0)
+            ADD_FAILURE() << "cannot undo chattr +i on " << path_;
+    }
+    bool set() const { return set_; }
+
+private:
+    std::string path_;
+    bool set_ = false;
+};
+
+const std::vector<ModelRecord> records = {dataRecord(0, {1, 2, 3}), rleRecord(0x1000, 16, 0xAA),
+                                          rleRecord(0, 0, 1), dataRecord(5, {9})};
+const char listing[] = "1\t0\t2\tExecute\n2\t1000\t100F\tExecute\n3\t0\t-1\tExecute\n4\t5\t5\tExecute\n";
+
+}  // namespace
+
+TEST(Ipsapply, ListsWithoutATarget) {
+    TempFile c(container(program(), stream(encode(records))), "update.exe");
+    Result r = ipsapply("--list " + shellWord(c.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, listing);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Ipsapply, AppliesAndLists) {
+    TempFile c(container(program(), stream(encode(records))), "update.exe");
+    TempFile t(pattern(40, 3), "data.bin");
+    Result r = ipsapply("--list " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, listing);
+    EXPECT_EQ(r.err, "Operation completed!\n");
+    EXPECT_EQ(t.content(), applyModel(pattern(40, 3), records));
+    EXPECT_FALSE(exists(t.path() + "_backup"));
+
+    // Without --list: the same bytes, nothing on stdout. A patch without records changes nothing.
+    TempFile t2(pattern(40, 3), "data.bin");
+    r = ipsapply(shellWord(c.path()) + " " + shellWord(t2.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(t2.content(), applyModel(pattern(40, 3), records));
+    TempFile empty(container(program(), stream({})));
+    r = ipsapply("--list " + shellWord(empty.path()) + " " + shellWord(t2.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(t2.content(), applyModel(pattern(40, 3), records));
+}
+
+// The backup holds the target as it was before this run, replacing an older backup.
+TEST(Ipsapply, Backup) {
+    TempFile c(container(program(), stream(encode(records))));
+    TempFile t(pattern(40, 3), "data.bin");
+    writeAll(t.path() + "_backup", text("old backup"));
+    Result r = ipsapply("--backup " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Backup copy of the file: data.bin_backup\nOperation completed!\n");
+    EXPECT_EQ(readAll(t.path() + "_backup"), pattern(40, 3));
+    EXPECT_EQ(t.content(), applyModel(pattern(40, 3), records));
+
+    Bytes once = t.content();
+    r = ipsapply("--backup " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(t.path() + "_backup"), once);
+}
+
+TEST(Ipsapply, BadPatchesChangeNothing) {
+    Bytes whole = container(program(), stream(encode(records)));
+    const std::string cut = "The file ends in the middle of the patch.\n";
+    struct Case {
+        const char* name;
+        Bytes container;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no marker", program(), "No patch was found in the file.\n"},
+        {"PATCH not after four zero bytes", [] { Bytes b = program(); b.push_back(0); b.push_back(0); b.push_back(0);
+             Bytes h = text("PATCH\0\0\1\0\1\7EOF"); b.insert(b.end(), h.begin(), h.end()); return b; }(),
+         "No patch was found in the file.\n"},
+        {"marker as the last nine bytes", container(program(), text("PATCH")), cut},
+        {"cut before EOF", Bytes(whole.begin(), whole.end() - 3), cut},
+        {"cut inside a record", Bytes(whole.begin(), whole.end() - 4), cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile f(c.container, "update.exe");
+        TempFile t(pattern(40, 3), "data.bin");
+        Result r = ipsapply("--list " + shellWord(f.path()) + " " + shellWord(t.path()), f);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Cannot read from " + f.path() + ": " + c.reason);
+        EXPECT_EQ(t.content(), pattern(40, 3));
+        r = ipsapply("--list " + shellWord(f.path()), f);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Cannot read from " + f.path() + ": " + c.reason);
+    }
+}
+
+TEST(Ipsapply, MissingFiles) {
+    TempFile c(container(program(), stream(encode(records))));
+    std::string missing = c.directory() + "/nothing.bin";
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(missing), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot open " + missing + ": No such file or directory.\n");
+    EXPECT_FALSE(exists(missing));
+    r = ipsapply("--list " + shellWord(missing), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot open " + missing + ": No such file or directory.\n");
+    r = ipsapply("--backup " + shellWord(c.path()) + " " + shellWord(missing), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Backup copy of the file nothing.bin_backup has not been created!\n");
+    EXPECT_FALSE(exists(missing));
+}
+
+TEST(Ipsapply, ReadOnlyTarget) {
+    TempFile c(container(program(), stream(encode(records))));
+    TempFile t(pattern(40, 3), "data.bin");
+    Immutable locked(t.path());
+    ASSERT_TRUE(locked.set());
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot open " + t.path() + ": Operation not permitted.\n");
+    EXPECT_EQ(t.content(), pattern(40, 3));
+}
+
+// The disk fills up while records are written: a write error naming the target; what was written
+// before stays (a prefix of the fully patched target).
+TEST(Ipsapply, FullDisk) {
+    TempFile scratch({});
+    SmallDisk disk(scratch.directory(), 128);
+    ASSERT_TRUE(disk.mounted());
+    std::string target = disk.path() + "/data.bin";
+    writeAll(target, pattern(4096, 5));
+    std::vector<ModelRecord> big;
+    for (uint32_t i = 0; i < 8; ++i) big.push_back(rleRecord(1000 + i * 0xFFFF, 0xFFFF, static_cast<uint8_t>(i + 1)));
+    TempFile c(container(program(), stream(encode(big))));
+
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(target), scratch);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot write to " + target + ": No space left on device.\n");
+    Bytes left = readAll(target);
+    Bytes full = applyModel(pattern(4096, 5), big);
+    ASSERT_LT(left.size(), full.size());
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), full.begin()));
+    EXPECT_GT(left.size(), 4096u);
+
+    // With no room for the backup, nothing is patched.
+    writeAll(target, pattern(4096, 5));
+    writeAll(disk.path() + "/filler", Bytes(124 * 1024, 1));
+    r = ipsapply("--backup " + shellWord(c.path()) + " " + shellWord(target), scratch);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Backup copy of the file data.bin_backup has not been created!\n");
+    EXPECT_EQ(readAll(target), pattern(4096, 5));
+}
+
+TEST(Ipsapply, Usage) {
+    TempFile c(container(program(), stream({})));
+    for (const char* arguments : {"", "--backup x", "x", "--frobnicate x y", "a b c"}) {
+        Result r = ipsapply(arguments, c);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;
+    }
+}

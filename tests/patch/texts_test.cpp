@@ -1,0 +1,31 @@
+// The texts the window and ipsapply show.
+#include "patch/texts.h"
+
+#include <gtest/gtest.h>
+
+#include "patch/file_error.h"
+
+TEST(Texts, PathsAndMessages) {
+    EXPECT_EQ(patch::fileNameOf("C:\\Games\\data.bin"), "data.bin");
+    EXPECT_EQ(patch::fileNameOf("/tmp/x/data.bin"), "data.bin");
+    EXPECT_EQ(patch::fileNameOf("data.bin"), "data.bin");
+    EXPECT_EQ(patch::backupPathOf("C:\\Games\\data.bin"), "C:\\Games\\data.bin_backup");
+    EXPECT_EQ(patch::selfCopyNotCreatedText("C:\\Patches\\update.exe"),
+              "Backup copy of the file update.exe_backup as not been created!");
+    EXPECT_EQ(patch::backupCreatedText("C:\\Games\\data.bin"), "Backup copy of the file: data.bin_backup");
+    EXPECT_EQ(patch::backupNotCreatedText("C:\\Games\\data.bin"),
+              "Backup copy of the file data.bin_backup has not been created!");
+}
+
+TEST(Texts, FileErrors) {
+    const std::pair<patch::FileAction, const char*> cases[] = {
+        {patch::FileAction::Open, "Cannot open C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Read, "Cannot read from C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Write, "Cannot write to C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Position, "Cannot set the position in C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Close, "Cannot close C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Delete, "Cannot delete C:\\Games\\data.bin: Why."},
+    };
+    for (auto [action, text] : cases)
+        EXPECT_EQ(patch::errorMessage({action, "C:\\Games\\data.bin", "Why"}), text);
+}

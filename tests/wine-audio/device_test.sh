@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The wave device layer under Wine: a known buffer played in a loop reaches the sound server
+# unchanged. Proves the recording path that the music test relies on.
+#   device_test.sh WIN32_BUILD LONGEST_MATCH
+set -euo pipefail
+win32=$1 longest_match=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../wine/harness.sh"
+. "$here/pulse.sh"
+
+harness_start
+# The harness's clean-up is not written for set -e.
+trap 'set +e; pulse_stop; harness_stop' EXIT
+pulse_start "$HARNESS_DIR/pulse"
+
+pulse_record "$HARNESS_DIR/recorded.raw"
+harness_run 60 "$win32/tests/wine-audio/play_buffer.exe" 4 "$(winepath -w "$HARNESS_DIR/expected.raw")" | tr -d '\r'
+sleep 0.3
+pulse_record_stop
+
+result=$("$longest_match" "$HARNESS_DIR/recorded.raw" "$HARNESS_DIR/expected.raw")
+echo "$result"
+frames=$(sed -n 's/^frames=\([0-9]*\).*/\1/p' <<<"$result")
+# At least 2 s of the stream must have arrived bit for bit.
+[ "$frames" -ge 96000 ] || { echo "FAIL: longest identical stretch $frames frames" >&2; exit 1; }

@@ -1,0 +1,57 @@
+# Bash functions for audio tests: a private PulseAudio server with one null sink at 48000 Hz,
+# 16-bit stereo, on its own socket and runtime folder, and a recorder of its monitor. Only the
+# processes started here are ended, by PID. Source this file; call pulse_start DIR first.
+
+# pulse_no_server DIR: points clients at a server that does not exist, and forbids them to start
+# one of their own: the machine then has no sound device at all.
+pulse_no_server() {
+  mkdir -p "$1"
+  echo "autospawn = no" >"$1/client.conf"
+  export PULSE_CLIENTCONFIG="$1/client.conf" PULSE_SERVER="unix:$1/no-server.socket"
+}
+
+# pulse_start DIR: starts the server with its files in DIR; exports PULSE_SERVER for clients
+# (Wine's sound driver included) and sets PULSE_PID.
+pulse_start() {
+  local dir=$1
+  mkdir -p "$dir/runtime" && chmod 700 "$dir/runtime"
+  PULSE_DIR=$dir
+  # As root the server needs -n (no default script), its own runtime folder and no exit on idle.
+  HOME="$dir" XDG_RUNTIME_DIR="$dir/runtime" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no --log-target=file:"$dir/pulse.log" \
+    --load="module-null-sink sink_name=selfpatch rate=48000 format=s16le channels=2" \
+    --load="module-native-protocol-unix socket=$dir/pulse.socket auth-anonymous=1" &
+  PULSE_PID=$!
+  pulse_no_server "$dir"
+  export PULSE_SERVER="unix:$dir/pulse.socket"
+  local i
+  for i in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    kill -0 "$PULSE_PID" 2>/dev/null || { echo "pulseaudio did not start:" >&2; cat "$dir/pulse.log" >&2; return 1; }
+    sleep 0.1
+  done
+  pactl set-default-sink selfpatch
+}
+
+# pulse_record FILE: records the sink's monitor as raw s16le stereo 48000 Hz; sets RECORD_PID.
+pulse_record() {
+  parec -d selfpatch.monitor --format=s16le --rate=48000 --channels=2 --raw >"$1" &
+  RECORD_PID=$!
+}
+
+pulse_record_stop() {
+  if [ -n "${RECORD_PID:-}" ]; then
+    kill "$RECORD_PID" 2>/dev/null
+    wait "$RECORD_PID" 2>/dev/null || true
+  fi
+  RECORD_PID=
+}
+
+pulse_stop() {
+  pulse_record_stop
+  if [ -n "${PULSE_PID:-}" ]; then
+    kill "$PULSE_PID" 2>/dev/null
+    wait "$PULSE_PID" 2>/dev/null || true
+  fi
+  PULSE_PID=
+}
