@@ -15,6 +15,8 @@
 # WINEDLLOVERRIDES, HARNESS_DIR (a private temporary folder, removed by harness_stop unless
 # HARNESS_KEEP=1; put test files there). Programs see it as Z:\ followed by its Unix path.
 #
+# Every function is safe under `set -e`: only real failures return non-zero.
+#
 # Several runs can go on at once: each has its own display (Xvfb -displayfd picks a free one), its
 # own copy of the prefix and its own wineserver, and ends only its own processes, by PID, plus
 # `wineserver -k` for its own prefix. The prefix is made once per Wine version (32-bit, every
@@ -153,8 +155,8 @@ harness_end() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   return 0
 }
 
@@ -163,8 +165,9 @@ harness_wait() {
   local pid="$1" seconds="$2" i
   for ((i = 0; i < seconds * 20; i++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      return $?
+      local status=0
+      wait "$pid" || status=$?
+      return $status
     fi
     sleep 0.05
   done
@@ -178,7 +181,7 @@ harness_stop() {
   done
   HARNESS_PIDS=()
   if [ -n "${HARNESS_WINESERVER_PID:-}" ]; then
-    wineserver -k 2>/dev/null
+    wineserver -k 2>/dev/null || true
     harness_end "$HARNESS_WINESERVER_PID"
     HARNESS_WINESERVER_PID=
   fi
