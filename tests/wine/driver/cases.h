@@ -20,3 +20,4 @@ void aboutCase(const CaseArguments& arguments);
 void closeDuringAboutCase(const CaseArguments& arguments);
 void resizeCase(const CaseArguments& arguments);
 void systemMenuCase(const CaseArguments& arguments);
+void showCase(const CaseArguments& arguments);  // extra: a file to create once the window is shown

@@ -26,6 +26,7 @@ const Case cases[] = {
     {"close-during-about", closeDuringAboutCase},
     {"resize", resizeCase},
     {"system-menu", systemMenuCase},
+    {"show", showCase},
 };
 
 }  // namespace
