@@ -45,8 +45,8 @@ bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& 
                   " bytes instead of " + std::to_string(modified.size());
         return false;
     }
-    auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
-    if (mismatch.first != target.end()) {
+    if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
+        auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
         problem = "applied to ORIGINAL it differs from MODIFIED at position " +
                   hex(static_cast<uint64_t>(mismatch.first - target.begin()));
         return false;
