@@ -35,7 +35,8 @@ pulse_start() {
 
 # pulse_record FILE: records the sink's monitor as raw s16le stereo 48000 Hz; sets RECORD_PID.
 pulse_record() {
-  parec -d selfpatch.monitor --format=s16le --rate=48000 --channels=2 --raw >"$1" &
+  # Small fragments, so ending the recorder loses next to nothing.
+  parec -d selfpatch.monitor --format=s16le --rate=48000 --channels=2 --raw --latency-msec=20 >"$1" &
   RECORD_PID=$!
 }
 
