@@ -105,19 +105,24 @@ void setPanning(EffectContext& ctx) {
 }
 
 // 9: sample offset, in units of 256 frames. An offset at or beyond the end of play starts no
-// note and silences the channel's voice, rather than replaying what it held from the start.
+// note, and the note that was sounding fades out as when a new note takes over, rather than
+// playing again from its start; the channel goes on silent on the partner voice.
 void sampleOffset(EffectContext& ctx) {
     Channel& ch = ctx.channel;
     if (ctx.cell.effectParam) ch.sampleOffsetMem = 256 * ctx.cell.effectParam;
-    Voice& voice = *ch.voice;
+    Voice& sounding = *ch.voice;
     if (uint32_t(ch.sampleOffsetMem) < ctx.sample.loopStart + ctx.sample.loopLength) {
-        voice.startOffset = ch.sampleOffsetMem;
+        sounding.startOffset = ch.sampleOffsetMem;
         return;
     }
     ch.updateFlags &= uint8_t(~Trigger);
-    voice.startOffset = 0;
-    voice.sample = nullptr;
-    voice.position = voice.positionFrac = 0;
+    sounding.startOffset = 0;
+    if (!sounding.sample) return;
+    Voice& partner = song.voiceArray[(ch.voice - song.voiceArray) ^ 1];
+    copySettings(partner, sounding);
+    sounding.finalVolume = sounding.gainRight = sounding.gainLeft = 0;
+    partner.sample = nullptr;
+    ch.voice = &partner;
 }
 
 // A: volume slide, later ticks.

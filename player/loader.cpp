@@ -164,11 +164,15 @@ void loadSampleData(Sample& sample) {
             frames[i] = int16_t(sum);
         }
     } else {
-        // Bytes land in the front of the frame area and are widened from the back.
-        read(bytes, length);
+        // The bytes land in the back half of the frames and are widened from the front in one
+        // pass: frame i overwrites bytes 2i and 2i + 1, never one not yet read.
+        const uint8_t* in = bytes + length;
+        read(bytes + length, length);
         uint8_t sum = 0;
-        for (uint32_t i = 0; i < length; ++i) bytes[i] = sum = uint8_t(sum + bytes[i]);
-        for (uint32_t i = length; i-- > 0;) frames[i] = int16_t(int8_t(bytes[i]) * 256);
+        for (uint32_t i = 0; i < length; ++i) {
+            sum = uint8_t(sum + in[i]);
+            frames[i] = int16_t(int8_t(sum) * 256);
+        }
     }
     if (length == 0) return;
     frames[-1] = frames[0];

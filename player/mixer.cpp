@@ -147,10 +147,13 @@ void mixVoice(Voice& v, float* out, int frames) {
         const int64_t loopStart = wholeFrames(s.loopStart);
         const int64_t end = wholeFrames(int64_t(s.loopStart) + s.loopLength);
 
-        int64_t distance;
-        if (v.backward) distance = p - loopStart;
-        else if (end > wholeFrames(p >> 32)) distance = end - p;
-        else distance = wholeFrames(s.length) - p;  // started beyond the loop: on to the end
+        // The point this segment runs toward; a voice started beyond its loop plays on to the
+        // sample's end.
+        int64_t target;
+        if (v.backward) target = loopStart;
+        else if (end > wholeFrames(p >> 32)) target = end;
+        else target = wholeFrames(s.length);
+        const int64_t distance = v.backward ? p - target : target - p;
         if (distance < 0) return;
 
         uint32_t step24 = uint32_t(uint64_t(step) >> 8);
@@ -189,6 +192,10 @@ void mixVoice(Voice& v, float* out, int frames) {
         out += 2 * length;
         frames -= length;
 
+        // The 8.24 count can be one frame too high: a segment it cut short may still have
+        // passed its end point, and the end is handled now rather than never (the next call
+        // would find the voice beyond its end and leave it silent for good).
+        if (!reachesEnd) reachesEnd = v.backward ? p <= target : p >= target;
         if (reachesEnd) {
             // A loop of no frames (which the loader never leaves) ends the voice like no loop.
             switch (s.loopLength == 0 ? 0 : s.loopType) {

@@ -21,8 +21,13 @@ namespace {
 void readBlock(void* destination, uint32_t count) {
     int64_t available = int64_t(source.size) - source.cursor;
     int64_t n = available < int64_t(count) ? available : int64_t(count);
-    if (n > 0) std::memcpy(destination, static_cast<const uint8_t*>(source.base) + source.cursor,
-                           size_t(n));
+    if (n > 0) {
+        const uint8_t* from = static_cast<const uint8_t*>(source.base) + source.cursor;
+        if (n == 1)  // pattern data comes a byte at a time
+            *static_cast<uint8_t*>(destination) = *from;
+        else
+            std::memcpy(destination, from, size_t(n));
+    }
     source.cursor += count;
 }
 

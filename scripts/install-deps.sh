@@ -4,7 +4,7 @@
 set -euo pipefail
 
 native=(cmake make g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev
-        g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb x11-apps imagemagick fonts-wine
+        g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb x11-apps x11-utils imagemagick fonts-wine
         pulseaudio pulseaudio-utils sox e2fsprogs dpkg-dev libclang-rt-14-dev)
 i386=(wine wine32:i386 libpulse0:i386)
 

@@ -2,6 +2,8 @@
 // C-4 (cell note 49) has the linear period 4608; one semitone is 64 period units.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "player/effect_steps.h"
 #include "sequencer_fixture.h"
 
@@ -221,18 +223,28 @@ TEST(SampleOffset, StartsTheNoteAtTheOffsetAndIsRemembered) {
     EXPECT_EQ(s.ch(0).voice->position, 512u);
 }
 
-TEST(SampleOffset, BeyondTheEndStartsNothingAndSilencesTheVoice) {
+TEST(SampleOffset, BeyondTheEndStartsNothingAndFadesTheSoundingNoteOut) {
     TestSong s(1, {4}, 1);
     s.note(0, 0, 0, C4);
     s.note(0, 1, 0, C4, SampleOffset, 0x04);  // 1024 >= 1000 frames
+    s.note(0, 2, 0, C4, SampleOffset, 0x03);
     ASSERT_TRUE(s.ticks(1));
     Voice* playing = s.ch(0).voice;
     playing->position = 300;
     ASSERT_TRUE(s.ticks(1));
-    EXPECT_EQ(s.ch(0).voice, playing) << "the note does not start";
-    EXPECT_EQ(playing->sample, nullptr);
-    EXPECT_EQ(playing->startOffset, 0);
     EXPECT_EQ(s.ch(0).sampleOffsetMem, 1024);
+    EXPECT_EQ(playing->sample, s.sample) << "plays on while it fades out";
+    EXPECT_EQ(playing->position, 300u);
+    EXPECT_EQ(playing->gainLeft + playing->gainRight, 0);
+    Voice* silent = s.ch(0).voice;
+    EXPECT_NE(silent, playing);
+    EXPECT_EQ(silent->sample, nullptr) << "the note does not start";
+    EXPECT_EQ(silent->startOffset, 0);
+    ASSERT_TRUE(s.ticks(1));
+    EXPECT_EQ(s.ch(0).voice, silent) << "the next note starts on the silent voice";
+    EXPECT_EQ(silent->sample, s.sample);
+    EXPECT_EQ(silent->position, 768u);
+    EXPECT_EQ(silent->finalVolume, 128);
 }
 
 TEST(MultiRetrig, RestartsEveryIntervalWithTheVolumeTable) {
@@ -402,6 +414,34 @@ TEST(FirstTickEffects, SetValuesAndMemories) {
         EXPECT_EQ(s.ch(0).volume, c.volume) << c.name;
         EXPECT_EQ(s.ch(0).panning, c.panning) << c.name;
         EXPECT_EQ(s.ch(0).period, c.period) << c.name;
+    }
+}
+
+TEST(UnusedEffects, ChangeNothing) {
+    // I, J, M, N, O, Q, S, U, V, W, numbers above X, E0, E3 and EF.
+    const struct {
+        uint8_t effect, param;
+    } cases[] = {{18, 0xFF}, {19, 0x37}, {22, 0xFF}, {23, 0xFF}, {24, 0xFF},
+                 {26, 0xFF}, {28, 0xFF}, {30, 0xFF}, {31, 0xFF}, {32, 0xFF},
+                 {34, 0xFF}, {255, 0xFF}, {Extended, 0x0F}, {Extended, 0x3F}, {Extended, 0xFF}};
+    TestSong plain(1, {4});
+    plain.note(0, 0, 0, C4).volumeColumn = 0x30;
+    ASSERT_TRUE(plain.ticks(7));
+    for (const auto& c : cases) {
+        TestSong s(1, {4});
+        s.note(0, 0, 0, C4, c.effect, c.param).volumeColumn = 0x30;
+        ASSERT_TRUE(s.ticks(7));
+        Channel a = plain.ch(0), b = s.ch(0);
+        a.voice = b.voice = nullptr;
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << int(c.effect) << " " << int(c.param);
+        const Voice &va = *plain.ch(0).voice, &vb = *s.ch(0).voice;
+        EXPECT_EQ(va.finalVolume, vb.finalVolume);
+        EXPECT_EQ(va.finalPan, vb.finalPan);
+        EXPECT_EQ(va.increment, vb.increment);
+        EXPECT_EQ(va.incrementFrac, vb.incrementFrac);
+        EXPECT_EQ(song.speed, 6);
+        EXPECT_EQ(song.globalVolume, 64);
+        EXPECT_EQ(song.row, 1);
     }
 }
 

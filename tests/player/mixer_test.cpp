@@ -173,6 +173,40 @@ TEST_F(Mix, BackwardSegmentMayEndOneFrameBeforeALoopStartOfZero) {
     EXPECT_EQ(v.backward, 0);
 }
 
+TEST_F(Mix, SegmentThatPassesItsEndUncountedStillLoops) {
+    // Step 1 + 255 * 2^-32 counts as exactly 1.0 in 8.24; 4 * 2^32 + 500 units before the end
+    // that gives 5 frames, more than this call's 4, though the fourth frame passes the end.
+    TestSample forward(rising(16), 1, 0, 16);
+    Voice& v = play(forward.s, 11, 0xFFFFFFFFu - 499, 1, 255);
+    mix(4);
+    EXPECT_EQ(v.position, 0u);
+    EXPECT_EQ(v.positionFrac, 520u);
+    const auto out = mix(4);
+    EXPECT_EQ(out[6], lerp(forward.s, 3, 520 + 3 * 255) * (255 * Unit));
+    EXPECT_EQ(v.position, 4u);
+    EXPECT_EQ(v.positionFrac, 1540u);
+
+    TestSample pingPong(rising(16), 2, 2, 14);
+    play(pingPong.s, 6, 500, 1, 255);
+    v.backward = 1;
+    mix(4);
+    EXPECT_EQ(v.backward, 0);
+    EXPECT_EQ(v.position, 2u);
+    EXPECT_EQ(v.positionFrac, 519u);
+}
+
+TEST_F(Mix, LessThanA24BitStepFromTheEndStillMovesOn) {
+    // 100 * 2^-32 before the loop end the 8.24 count is 0 frames; one frame is produced.
+    TestSample t(rising(16), 1, 4, 4);
+    Voice& v = play(t.s, 7, 0xFFFFFFFFu - 99, 1, 0);
+    const auto out = mix(3);
+    EXPECT_EQ(out[0], lerp(t.s, 7, 0xFFFFFFFFu - 99) * (255 * Unit));
+    EXPECT_EQ(out[2], lerp(t.s, 4, 0xFFFFFFFFu - 99) * (255 * Unit));
+    EXPECT_EQ(out[4], lerp(t.s, 5, 0xFFFFFFFFu - 99) * (255 * Unit));
+    EXPECT_EQ(v.position, 6u);
+    EXPECT_EQ(v.positionFrac, 0xFFFFFFFFu - 99);
+}
+
 TEST_F(Mix, LoopTypeThreeStopsAtTheLoopEnd) {
     TestSample t(rising(40), 3, 10, 5);
     Voice& v = play(t.s, 12, 0, 1, 0);
@@ -235,15 +269,17 @@ TEST_F(Mix, RampSpanningCallsAndRestartedByANewTarget) {
     EXPECT_EQ(v.rampFramesLeft, 79);
     EXPECT_EQ(v.rampLeftStep, copy.rampLeftStep);
 
-    // A new target: a fresh 139-frame ramp from where the ramp stood (55.2, rounded to 55).
     EXPECT_EQ(v.currentLeft, 55);
+
+    // A new target after 50 frames: a fresh 139-frame ramp from where the ramp stood.
+    v = copy;
     v.gainLeft = v.gainRight = 64;
     const auto out = mix(200);
     EXPECT_EQ(v.rampLeftStep, 0.0f);
     EXPECT_EQ(v.currentLeft, 64);
-    EXPECT_NEAR(out[0], 1000.0 * 55 / 255, 1e-3);
+    EXPECT_NEAR(out[0], 1000.0 * 46 / 255, 1e-3);
     for (int k = 1; k < 139; ++k)
-        EXPECT_NEAR(out[2 * k], 1000.0 * (55 + 9.0 * k / 139) / 255, 1e-3) << k;
+        EXPECT_NEAR(out[2 * k], 1000.0 * (46 + 18.0 * k / 139) / 255, 1e-3) << k;
     for (int k = 139; k < 200; ++k) EXPECT_EQ(out[2 * k], 1000.0f * (64 * Unit)) << k;
 }
 

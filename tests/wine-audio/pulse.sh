@@ -2,6 +2,14 @@
 # 16-bit stereo, on its own socket and runtime folder, and a recorder of its monitor. Only the
 # processes started here are ended, by PID. Source this file; call pulse_start DIR first.
 
+# pulse_no_server DIR: points clients at a server that does not exist, and forbids them to start
+# one of their own: the machine then has no sound device at all.
+pulse_no_server() {
+  mkdir -p "$1"
+  echo "autospawn = no" >"$1/client.conf"
+  export PULSE_CLIENTCONFIG="$1/client.conf" PULSE_SERVER="unix:$1/no-server.socket"
+}
+
 # pulse_start DIR: starts the server with its files in DIR; exports PULSE_SERVER for clients
 # (Wine's sound driver included) and sets PULSE_PID.
 pulse_start() {
@@ -14,6 +22,7 @@ pulse_start() {
     --load="module-null-sink sink_name=selfpatch rate=48000 format=s16le channels=2" \
     --load="module-native-protocol-unix socket=$dir/pulse.socket auth-anonymous=1" &
   PULSE_PID=$!
+  pulse_no_server "$dir"
   export PULSE_SERVER="unix:$dir/pulse.socket"
   local i
   for i in $(seq 100); do
@@ -26,7 +35,8 @@ pulse_start() {
 
 # pulse_record FILE: records the sink's monitor as raw s16le stereo 48000 Hz; sets RECORD_PID.
 pulse_record() {
-  parec -d selfpatch.monitor --format=s16le --rate=48000 --channels=2 --raw >"$1" &
+  # Small fragments, so ending the recorder loses next to nothing.
+  parec -d selfpatch.monitor --format=s16le --rate=48000 --channels=2 --raw --latency-msec=20 >"$1" &
   RECORD_PID=$!
 }
 

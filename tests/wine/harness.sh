@@ -7,12 +7,15 @@
 #   harness_run 60 driver.exe ARGS     # runs a console program in the foreground (timeout 60 s);
 #                                      # its stdout reaches the caller, its exit code is returned
 #   harness_screenshot shot.png        # screenshot of the whole display
+#   harness_winpath /unix/path         # the same path as Windows programs see it (Z:\...)
 #   harness_end "$pid"                 # ends one launched program (by PID)
 #   harness_stop                       # ends everything above; installed as an EXIT trap
 #
 # After harness_start these are exported for the caller: DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG,
 # WINEDLLOVERRIDES, HARNESS_DIR (a private temporary folder, removed by harness_stop unless
 # HARNESS_KEEP=1; put test files there). Programs see it as Z:\ followed by its Unix path.
+#
+# Every function is safe under `set -e`: only real failures return non-zero.
 #
 # Several runs can go on at once: each has its own display (Xvfb -displayfd picks a free one), its
 # own copy of the prefix and its own wineserver, and ends only its own processes, by PID, plus
@@ -132,6 +135,13 @@ harness_run() {
   timeout -k 5 "$seconds" wine "$@"
 }
 
+# harness_winpath PATH: a Unix path as Windows programs in the prefix see it (drive Z: is /).
+harness_winpath() {
+  local path
+  path="$(realpath -m "$1")"
+  printf 'Z:%s' "${path//\//\\}"
+}
+
 # harness_screenshot FILE: saves the whole display as an image (format from the file's extension).
 harness_screenshot() {
   import -display "$DISPLAY" -window root "$1"
@@ -145,8 +155,8 @@ harness_end() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
   return 0
 }
 
@@ -155,8 +165,9 @@ harness_wait() {
   local pid="$1" seconds="$2" i
   for ((i = 0; i < seconds * 20; i++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      return $?
+      local status=0
+      wait "$pid" || status=$?
+      return $status
     fi
     sleep 0.05
   done
@@ -170,7 +181,7 @@ harness_stop() {
   done
   HARNESS_PIDS=()
   if [ -n "${HARNESS_WINESERVER_PID:-}" ]; then
-    wineserver -k 2>/dev/null
+    wineserver -k 2>/dev/null || true
     harness_end "$HARNESS_WINESERVER_PID"
     HARNESS_WINESERVER_PID=
   fi

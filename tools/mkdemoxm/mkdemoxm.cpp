@@ -169,9 +169,9 @@ void writeInstrument(Bytes& out, const Instrument& ins) {
     put32(out, uint32_t(ins.loopStart) * 2);
     put32(out, uint32_t(ins.loopLength) * 2);
     out.push_back(uint8_t(ins.volume));
-    out.push_back(0);                                     // finetune
+    out.push_back(0);                                         // finetune
     out.push_back(uint8_t(0x10 | (ins.loopLength ? 1 : 0)));  // 16-bit, forward loop
-    out.push_back(128);                                   // panning
+    out.push_back(128);                                       // panning
     out.push_back(uint8_t(int8_t(ins.relativeNote)));
     out.push_back(0);
     putText(out, ins.name, 22);
@@ -195,7 +195,8 @@ constexpr uint8_t KeyOff = 97;
 
 // Notes by name: "C-4", "D#3", ...; XM numbers C-0 as 1.
 uint8_t note(const char* name) {
-    static const char* names[] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+    static const char* names[] = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                  "F#", "G-", "G#", "A-", "A#", "B-"};
     for (int i = 0; i < 12; ++i)
         if (std::strncmp(name, names[i], 2) == 0) return uint8_t(1 + i + 12 * (name[2] - '0'));
     return 0;

@@ -1,0 +1,38 @@
+#include "gui/application.h"
+
+#include "gui/form.h"
+
+namespace gui {
+namespace {
+
+std::unique_ptr<Form> main;
+int handlersRunning = 0;
+
+}  // namespace
+
+void setMainWindow(std::unique_ptr<Form> form) { main = std::move(form); }
+Form* mainWindow() { return main.get(); }
+
+int run() {
+    ShowWindow(main->handle(), SW_SHOWNORMAL);
+    UpdateWindow(main->handle());
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    main.reset();
+    return static_cast<int>(message.wParam);
+}
+
+void showMessage(const char* text) {
+    HWND owner = main ? main->handle() : nullptr;
+    std::string caption = main ? main->text() : std::string();
+    MessageBoxA(owner, text, caption.c_str(), MB_OK | MB_SETFOREGROUND);
+}
+
+HandlerScope::HandlerScope() { ++handlersRunning; }
+HandlerScope::~HandlerScope() { --handlersRunning; }
+bool handlerRunning() { return handlersRunning > 0; }
+
+}  // namespace gui

@@ -1,0 +1,138 @@
+#include "gui/form.h"
+
+#include "gui/application.h"
+#include "gui/timer.h"
+
+namespace gui {
+namespace {
+
+const char* const className = "SelfpatchForm";
+// Posted to itself to grey the system menu's Size command once the system has set up the menu.
+const UINT greySizeCommand = WM_APP + 1;
+
+BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
+    char name[8] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, "#32768") == 0) InvalidateRect(window, nullptr, TRUE);
+    return TRUE;
+}
+const DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+}  // namespace
+
+Form::Form(const char* text, int x, int y) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                  LoadIconA(instance, "MAINICON"));
+    CreateWindowExA(0, className, text, formStyle, x, y, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                    instance, this);
+}
+
+Form::~Form() {
+    if (handle_) DestroyWindow(handle_);
+    while (!owned_.empty()) owned_.pop_back();
+}
+
+void Form::setClientSize(int width, int height) {
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(handle_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
+    SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT Form::bounds() const {
+    RECT outer;
+    GetWindowRect(handle_, &outer);
+    return outer;
+}
+
+void Form::setPosition(int x, int y) {
+    SetWindowPos(handle_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::setOpacity(uint8_t value) {
+    if (value == opacity_) return;
+    opacity_ = value;
+    // Looked up at run time: systems without layered windows keep an opaque window, while the
+    // stored value still steps the fades.
+    using SetLayered = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+    FARPROC found = GetProcAddress(GetModuleHandleA("User32"), "SetLayeredWindowAttributes");
+    if (!found) return;
+    LONG exStyle = GetWindowLongA(handle_, GWL_EXSTYLE);
+    if (value == 255) {
+        SetWindowLongA(handle_, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
+        return;
+    }
+    SetWindowLongA(handle_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    reinterpret_cast<SetLayered>(reinterpret_cast<void*>(found))(handle_, 0, value, LWA_ALPHA);
+}
+
+// True when the request is accepted.
+bool Form::close() {
+    bool accept = true;
+    onClose(*this, accept);
+    // A click handler still running (waiting in a dialog or message box) must not lose the
+    // window and the components under it; a later request is asked again.
+    if (handlerRunning()) accept = false;
+    if (!accept) return false;
+    onClose = {};
+    PostQuitMessage(0);
+    return true;
+}
+
+void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED); }
+
+LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* form = static_cast<Form*>(forMessage(handle, message, lParam));
+    if (!form) return DefWindowProcA(handle, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        form->handle_ = nullptr;
+        return DefWindowProcA(handle, message, wParam, lParam);
+    }
+    return form->respond(message, wParam, lParam);
+}
+
+LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (routeToChild(message, wParam, lParam, result)) return result;
+    switch (message) {
+    case WM_CLOSE:
+        if (!close()) return 0;
+        break;
+    case WM_TIMER:
+        reinterpret_cast<Timer*>(wParam)->tick();
+        return 0;
+    case WM_GETMINMAXINFO:
+        if (nonResizable_) {
+            DefWindowProcA(handle_, message, wParam, lParam);
+            RECT outer = bounds();
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
+            info->ptMaxTrackSize = info->ptMinTrackSize;
+            return 0;
+        }
+        break;
+    case WM_NCHITTEST:
+        result = DefWindowProcA(handle_, message, wParam, lParam);
+        if (nonResizable_ && result >= HTLEFT && result <= HTBOTTOMRIGHT) result = HTNOWHERE;
+        return result;
+    case WM_INITMENU:
+        if (nonResizable_) greySize();
+        break;
+    case WM_INITMENUPOPUP:
+        // Wine enables Size again for a window with a sizing frame after this message and draws
+        // the menu at once; grey it once more when the menu is up, and draw the menu again.
+        if (nonResizable_ && HIWORD(lParam)) PostMessageA(handle_, greySizeCommand, 0, 0);
+        break;
+    case greySizeCommand:
+        greySize();
+        EnumThreadWindows(GetCurrentThreadId(), redrawMenu, 0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+}  // namespace gui

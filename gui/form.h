@@ -1,0 +1,55 @@
+// A top-level window: owns the components registered with it and releases them, last first,
+// after its window is gone; serves its children's notifications; asks its close handler before
+// it closes; has an opacity (layered window) and can be made non-resizable.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "gui/window.h"
+
+namespace gui {
+
+class Form : public Window {
+public:
+    // Creates the window, hidden, at (x, y) in screen coordinates.
+    Form(const char* text, int x, int y);
+    ~Form() override;
+
+    void own(std::unique_ptr<Object> object) { owned_.push_back(std::move(object)); }
+    template <class T, class... Args>
+    T& make(Args&&... args) {
+        T* object = new T(std::forward<Args>(args)...);
+        owned_.emplace_back(object);
+        return *object;
+    }
+
+    void setClientSize(int width, int height);
+    RECT bounds() const;  // outer rectangle, frame and caption included
+    void setPosition(int x, int y);
+
+    // 0 (transparent) to 255 (opaque, and not layered). A new form has 255.
+    uint8_t opacity() const { return opacity_; }
+    void setOpacity(uint8_t value);
+
+    // From now on the frame cannot be dragged to another size and the system menu's Size command
+    // is greyed whenever the window's menus are initialised (WM_INITMENU).
+    void makeNonResizable() { nonResizable_ = true; }
+
+    // Called on every close request with accept = true; setting accept to false keeps the window.
+    // Once a request is accepted the handler is detached and the program is marked terminated.
+    CloseQuery onClose;
+
+private:
+    static LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
+    bool close();
+    void greySize();
+
+    std::vector<std::unique_ptr<Object>> owned_;
+    uint8_t opacity_ = 255;
+    bool nonResizable_ = false;
+};
+
+}  // namespace gui

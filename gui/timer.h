@@ -1,0 +1,29 @@
+// A message-based timer of a form: its ticks arrive as WM_TIMER through the message loop (or
+// through the loop of a modal box that is open at the time).
+#pragma once
+#include "gui/object.h"
+
+namespace gui {
+
+class Form;
+
+class Timer : public Object {
+public:
+    Timer(Form& owner, unsigned intervalMs);
+    ~Timer() override;
+
+    // Starting a running timer or stopping a stopped one changes nothing.
+    void start();
+    void stop();
+    bool running() const { return running_; }
+
+    Notify onTick;
+    void tick() { onTick(*this); }
+
+private:
+    Form& owner_;
+    unsigned interval_;
+    bool running_ = false;
+};
+
+}  // namespace gui

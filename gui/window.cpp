@@ -1,0 +1,122 @@
+#include "gui/window.h"
+
+#include "gui/font.h"
+
+namespace gui {
+
+Window::~Window() {
+    if (background_) DeleteObject(background_);
+}
+
+Window* Window::from(HWND handle) {
+    return reinterpret_cast<Window*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+}
+
+void Window::attach(HWND handle) {
+    handle_ = handle;
+    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Window::createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle, int x,
+                         int y, int width, int height, const char* text) {
+    HWND handle = CreateWindowExA(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
+                                  height, parent.handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    attach(handle);
+}
+
+void Window::setText(const char* text) { SetWindowTextA(handle_, text); }
+
+std::string Window::text() const {
+    std::string result(static_cast<size_t>(GetWindowTextLengthA(handle_)), '\0');
+    if (!result.empty()) {
+        int n = GetWindowTextA(handle_, &result[0], static_cast<int>(result.size()) + 1);
+        result.resize(static_cast<size_t>(n));
+    }
+    return result;
+}
+
+void Window::setVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
+bool Window::visible() const { return IsWindowVisible(handle_) != 0; }
+void Window::setEnabled(bool enabled) { EnableWindow(handle_, enabled); }
+bool Window::enabled() const { return IsWindowEnabled(handle_) != 0; }
+
+void Window::setFont(const Font& font) {
+    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), TRUE);
+}
+
+void Window::setTextColour(COLORREF colour) {
+    hasTextColour_ = true;
+    textColour_ = colour;
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void Window::setBackground(COLORREF colour) {
+    if (background_) DeleteObject(background_);
+    backgroundColour_ = colour;
+    background_ = CreateSolidBrush(colour);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void Window::command(WORD) {}
+
+HBRUSH Window::colours(HDC dc) {
+    if (!hasTextColour_ && !background_) return nullptr;
+    if (hasTextColour_) SetTextColor(dc, textColour_);
+    if (background_) {
+        SetBkColor(dc, backgroundColour_);
+        return background_;
+    }
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    HWND child = reinterpret_cast<HWND>(lParam);
+    if (!child) return false;
+    switch (message) {
+    case WM_COMMAND:
+        if (Window* window = Window::from(child)) {
+            window->command(HIWORD(wParam));
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (Window* window = Window::from(child)) {
+            if (HBRUSH brush = window->colours(reinterpret_cast<HDC>(wParam))) {
+                result = reinterpret_cast<LRESULT>(brush);
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void registerClass(const char* name, WNDPROC procedure, HBRUSH background, HICON icon) {
+    WNDCLASSA known;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (GetClassInfoA(instance, name, &known)) return;
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = background;
+    windowClass.hIcon = icon;
+    windowClass.lpszClassName = name;
+    RegisterClassA(&windowClass);
+}
+
+Window* Window::forMessage(HWND handle, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        window->attach(handle);
+        return window;
+    }
+    return from(handle);
+}
+
+}  // namespace gui

@@ -1,0 +1,65 @@
+// A component with a window handle: the form and every control. Windows created through this
+// layer carry a pointer to their Window in GWLP_USERDATA, so that a parent's window procedure can
+// hand a child's notifications (WM_COMMAND, WM_CTLCOLOR*) to the child's object.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "gui/object.h"
+
+namespace gui {
+
+class Font;
+
+class Window : public Object {
+public:
+    ~Window() override;
+
+    HWND handle() const { return handle_; }
+    static Window* from(HWND handle);
+    // For the window procedures of this layer's own classes: the Window of a message's window,
+    // attached on WM_NCCREATE from the creation parameter.
+    static Window* forMessage(HWND handle, UINT message, LPARAM lParam);
+
+    void setText(const char* text);
+    std::string text() const;
+    void setVisible(bool visible);
+    bool visible() const;
+    void setEnabled(bool enabled);
+    bool enabled() const;
+    void setFont(const Font& font);
+    // Colours drawn by the parent's WM_CTLCOLOR* answer (0x00BBGGRR).
+    void setTextColour(COLORREF colour);
+    void setBackground(COLORREF colour);
+
+    // A WM_COMMAND notification that this control sent to its parent.
+    virtual void command(WORD code);
+    // Answers the parent's WM_CTLCOLOR* for this control; null leaves the default colours.
+    HBRUSH colours(HDC dc);
+
+protected:
+    Window() = default;
+    // Creates a child control of a system window class inside parent.
+    void createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle, int x, int y,
+                     int width, int height, const char* text);
+    void attach(HWND handle);
+
+    HWND handle_ = nullptr;
+
+private:
+    bool hasTextColour_ = false;
+    COLORREF textColour_ = 0;
+    COLORREF backgroundColour_ = 0;
+    HBRUSH background_ = nullptr;
+};
+
+// The part of a container's window procedure that serves its children; true when the message
+// was one of theirs (result set).
+bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// Registers a window class of this program once; safe to call again.
+void registerClass(const char* name, WNDPROC procedure, HBRUSH background, HICON icon = nullptr);
+
+
+}  // namespace gui

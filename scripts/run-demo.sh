@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# run-demo.sh WIN32_BUILD NATIVE_BUILD (`make run`): makes a demo patch program in build/demo/ (the
+# stub with a small IPS patch appended, an information text, music when the native build has
+# mkdemoxm, and a target file to patch) and starts it under Wine. With a display it runs there
+# until you close it; without one it runs on a private virtual display, a screenshot is saved,
+# the program is closed, and the screenshot's path is printed.
+set -euo pipefail
+win32="$(realpath "${1:-build/win32}")"
+native="$(realpath "${2:-build/native}")"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+demo="$root/build/demo"
+name=selfpatch-demo
+
+mkdir -p "$demo"
+# The target: text a user can read before and after patching.
+printf 'selfpatch demo target\r\nStatus: UNPATCHED\r\n' >"$demo/demo-target.txt"
+# The patch: one data record that overwrites "UNPATCHED" (offset 31) with "PATCHED!!" and one
+# run-length record that appends three '*' at offset 42, growing the file; then "EOF".
+{
+  printf 'PATCH'
+  printf '\x00\x00\x1F\x00\x09PATCHED!!'
+  printf '\x00\x00\x2A\x00\x00\x00\x03*'
+  printf 'EOF'
+} >"$demo/demo.ips"
+cat "$win32/selfpatch.exe" "$demo/demo.ips" >"$demo/$name.exe"
+printf ' selfpatch demo\r\n\r\n This patch program carries a small IPS patch. Press "Select file", choose demo-target.txt beside the program, then press "Patch!". Tick the box first to keep a copy of the unpatched file.\r\n' \
+  >"$demo/$name.txt"
+[ -x "$native/mkdemoxm" ] && "$native/mkdemoxm" "$demo/$name.xm"
+
+cd "$demo"
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  echo "starting $demo/$name.exe on $DISPLAY; close its window to end"
+  WINEDEBUG=-all wine "$name.exe"
+  exit 0
+fi
+
+# No display: a private one (tests/wine/harness.sh), a screenshot, then close the program.
+source "$root/tests/wine/harness.sh"
+harness_start
+cp "$win32/tests/wine/window_driver.exe" "$HARNESS_DIR/"
+marker="$HARNESS_DIR/shown"
+harness_run 120 "$HARNESS_DIR/window_driver.exe" show "$(harness_winpath "$demo/$name.exe")" \
+  "$(harness_winpath "$demo")" "$name" "$(harness_winpath "$marker")" &
+driver=$!
+for ((i = 0; i < 600; i++)); do
+  [ -f "$marker" ] && break
+  kill -0 "$driver" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$marker" ] || { echo "the demo window did not appear" >&2; exit 1; }
+harness_screenshot "$demo/screenshot.png"
+rm -f "$marker"
+wait "$driver"
+echo "$demo/screenshot.png"

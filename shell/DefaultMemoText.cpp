@@ -1,0 +1,12 @@
+#include "shell/DefaultMemoText.h"
+
+std::string DefaultMemoText(const std::string& baseName, int64_t programSize) {
+    std::string text = " The following executable patch was created by\r\n";
+    text += " Corvane's Halvex program!\r\n";
+    text += " Parameters:\r\n";
+    // When this patch program was generated: a constant of the program, never computed.
+    text += " Date of creation: 03/2/2017 7:5:4      \r\n";
+    text += " The size of the patch: " + std::to_string(programSize) + " bites\r\n";
+    text += " Name of patch: " + baseName + ".exe";
+    return text;
+}

@@ -1,0 +1,29 @@
+#include "platform/file.h"
+#include "shell/BaseName.h"
+#include "shell/DefaultMemoText.h"
+#include "shell/ProgramFile.h"
+#include "shell/TextFile.h"
+#include "shell/Unit1.h"
+
+void MainForm::Form1Create(gui::Object&) {
+    // Left empty when the directory does not fit; switching to it later then does nothing.
+    GetCurrentDirectoryA(sizeof StartDirectory, StartDirectory);
+    FileSelected = 0;
+    Memo1->clear();
+
+    // The optional files are looked up by relative name, so in the start directory.
+    std::string program = ProgramPath();
+    std::string baseName = BaseName(program);
+    std::string textFile = baseName + ".txt";
+    if (platform::isRegularFile(textFile.c_str())) {
+        Memo1->setText(TextFileContent(textFile.c_str()).c_str());
+    } else {
+        Memo1->append(DefaultMemoText(baseName, platform::fileSize(program.c_str())).c_str());
+    }
+
+    Label1->setText("     Status: waiting...");
+    Form1->setText(baseName.c_str());
+    // Still hidden: the window is first shown fully transparent.
+    FadeInTimer->start();
+    Form1->setOpacity(0);
+}

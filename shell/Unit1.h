@@ -1,0 +1,48 @@
+// The main window: the MainForm record with its components and event handlers, and the
+// program-wide variables that the handlers share. Everything here runs on the GUI thread.
+#pragma once
+#include <cstdint>
+
+#include "gui/controls.h"
+#include "gui/form.h"
+#include "gui/open_dialog.h"
+#include "gui/panel.h"
+#include "gui/picture.h"
+#include "gui/string_grid.h"
+#include "gui/timer.h"
+
+// One per run, owned by Form1 and released with it. The fields only refer to components; Form1
+// (or the control's parent window) owns them.
+struct MainForm : gui::Object {
+    gui::Form* Form1 = nullptr;
+    gui::Panel* BackgroundPanel = nullptr;
+    gui::Memo* Memo1 = nullptr;
+    gui::Button* SelectButton = nullptr;
+    gui::Button* PatchButton = nullptr;
+    gui::Button* AboutButton = nullptr;
+    gui::CheckBox* BackupCheckBox = nullptr;
+    gui::Label* Label1 = nullptr;  // the status line
+    gui::Picture* ImageShow1 = nullptr;
+    gui::OpenDialog* OpenDialog = nullptr;
+    gui::Timer* FadeInTimer = nullptr;
+    gui::Timer* FadeOutTimer = nullptr;
+    gui::StringGrid* RecordGrid = nullptr;  // hidden table of the patch's records
+
+    void Form1Create(gui::Object& sender);
+    void FadeInTimerTick(gui::Object& sender);
+    void FadeOutTimerTick(gui::Object& sender);
+    void Form1Close(gui::Object& sender, bool& accept);
+    void SelectButtonClick(gui::Object& sender);
+    void PatchButtonClick(gui::Object& sender);
+    void AboutButtonClick(gui::Object& sender);
+};
+
+extern MainForm* MainFormInstance;
+// The current directory at start-up, made current again before files are copied.
+extern char StartDirectory[MAX_PATH + 1];
+// 1 once "Select file" has opened a target that "Patch!" may write.
+extern uint32_t FileSelected;
+
+// Creates MainForm (stored in instance at once), Form1 as the main window with every component,
+// centres the hidden window, and ends by calling Form1Create.
+void BuildMainForm(MainForm*& instance);

@@ -1,0 +1,363 @@
+// The mkselfpatch program itself, on file pairs written by the test: every patch program it makes
+// is applied with ipsapply to a copy of ORIGINAL and must give MODIFIED; refusals and errors must
+// explain themselves and leave OUTPUT as it was.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string readText(const fs::path& path) {
+    Bytes b = readFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class MkselfpatchTool : public testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/mkselfpatch-test.XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        // A stand-in for the Windows stub: any image that ends in four zero bytes and holds no
+        // marker will do for ipsapply.
+        Bytes stubBytes(3000, 0x90);
+        const char text[] = "PATCH inside the image, but not after four zero bytes";
+        stubBytes.insert(stubBytes.begin() + 100, text, text + sizeof text - 1);
+        stubBytes.insert(stubBytes.end(), 4, 0);
+        stub = dir / "stub.exe";
+        writeFile(stub, stubBytes);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs a program with the given arguments, collecting its exit status and output.
+    Result run(const std::string& program, const std::vector<std::string>& args) {
+        fs::path out = dir / ".stdout", err = dir / ".stderr";
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+        fs::remove(out);
+        fs::remove(err);
+        return r;
+    }
+    Result mkselfpatch(const std::vector<std::string>& args) { return run(MKSELFPATCH, args); }
+    Result ipsapply(const std::vector<std::string>& args) { return run(IPSAPPLY, args); }
+
+    // Files in the test folder, apart from the given ones: a failed run must leave no
+    // temporary file behind.
+    std::vector<std::string> filesBesides(std::vector<std::string> known) {
+        std::vector<std::string> extra;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (std::find(known.begin(), known.end(), name) == known.end()) extra.push_back(name);
+        }
+        return extra;
+    }
+
+    // Applies the patch program to a copy of ORIGINAL with ipsapply and checks the result and
+    // the listed records: ascending offsets, none at 0x454F46, nothing beyond 0x100FFFD.
+    void roundTrip(const fs::path& program, const Bytes& original, const Bytes& modified,
+                   size_t& records) {
+        fs::path target = dir / "target.bin";
+        writeFile(target, original);
+        Result applied = ipsapply({"--list", program.string(), target.string()});
+        ASSERT_EQ(applied.status, 0) << applied.err;
+        EXPECT_TRUE(readFile(target) == modified) << "the patched copy differs from MODIFIED";
+        std::istringstream lines(applied.out);
+        std::string number, offset, last, action;
+        long previous = -1;
+        records = 0;
+        while (lines >> number >> offset >> last >> action) {
+            long at = std::stol(offset, nullptr, 16), end = std::stol(last, nullptr, 16);
+            EXPECT_GT(at, previous) << "record " << number << " is not in ascending order";
+            EXPECT_NE(at, 0x454F46);
+            EXPECT_LE(end, 0x100FFFD);
+            previous = at;
+            ++records;
+        }
+        fs::remove(target);
+    }
+
+    fs::path dir;
+    fs::path stub;
+};
+
+Bytes randomBytes(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b) x = static_cast<uint8_t>(rng());
+    return b;
+}
+
+struct Pair {
+    Bytes original;
+    Bytes modified;
+};
+
+Pair changedAt(size_t size, std::vector<size_t> positions) {
+    Pair p{randomBytes(size, 1), {}};
+    p.modified = p.original;
+    for (size_t at : positions) p.modified[at] ^= 0xA5;
+    return p;
+}
+
+struct Case {
+    const char* name;
+    std::function<Pair()> make;
+    const char* refusal;  // part of the message when the pair must be refused, else nullptr
+};
+
+const Case cases[] = {
+    {"scattered edits",
+     [] {
+         Pair p{randomBytes(200000, 2), {}};
+         p.modified = p.original;
+         std::mt19937 rng(3);
+         for (int i = 0; i < 2000; ++i) p.modified[rng() % p.modified.size()] ^= 1 + rng() % 255;
+         return p;
+     },
+     nullptr},
+    {"a run of one byte",
+     [] {
+         Pair p{randomBytes(100000, 4), {}};
+         p.modified = p.original;
+         std::fill_n(p.modified.begin() + 1000, 70000, 0x42);
+         return p;
+     },
+     nullptr},
+    {"growth",
+     [] {
+         Pair p{randomBytes(5000, 5), {}};
+         p.modified = p.original;
+         p.modified[17] ^= 1;
+         Bytes tail = randomBytes(1000, 6);
+         p.modified.resize(20000, 0);
+         std::copy(tail.begin(), tail.end(), p.modified.begin() + 12000);
+         p.modified.back() = 0;  // a zero at the very end must still give the full length
+         return p;
+     },
+     nullptr},
+    {"a change at 0x454F45", [] { return changedAt(0x460000, {0x454F45}); }, nullptr},
+    {"a change at 0x454F46", [] { return changedAt(0x460000, {0x454F46}); }, nullptr},
+    {"identical files", [] { return changedAt(10000, {}); }, nullptr},
+    {"MODIFIED reaching the last writable position",
+     [] {
+         Pair p{randomBytes(0x1000000, 7), {}};
+         p.modified = p.original;
+         p.modified.resize(0x100FFFE, 0x11);
+         p.modified[0x0FFFFF0] ^= 1;
+         return p;
+     },
+     nullptr},
+    {"MODIFIED one byte beyond it",
+     [] {
+         Pair p{randomBytes(0x1000000, 7), {}};
+         p.modified = p.original;
+         p.modified.resize(0x100FFFF, 0x11);
+         return p;
+     },
+     "no further than position 0x100FFFD"},
+    {"a shorter MODIFIED",
+     [] {
+         Pair p = changedAt(10000, {});
+         p.modified.pop_back();
+         return p;
+     },
+     "never truncates"},
+};
+
+class MkselfpatchPairs : public MkselfpatchTool, public testing::WithParamInterface<Case> {};
+
+TEST_P(MkselfpatchPairs, RoundTripThroughIpsapply) {
+    const Case& c = GetParam();
+    Pair p = c.make();
+    writeFile(dir / "original.bin", p.original);
+    writeFile(dir / "modified.bin", p.modified);
+    fs::path output = dir / "fix.exe";
+    writeFile(output, Bytes{'o', 'l', 'd'});
+
+    Result made = mkselfpatch({"--stub", stub.string(), (dir / "original.bin").string(),
+                               (dir / "modified.bin").string(), output.string()});
+    if (c.refusal) {
+        EXPECT_EQ(made.status, 1);
+        EXPECT_NE(made.err.find(c.refusal), std::string::npos) << made.err;
+        EXPECT_EQ(readText(output), "old") << "a refused run must leave OUTPUT alone";
+        EXPECT_TRUE(filesBesides({"stub.exe", "original.bin", "modified.bin", "fix.exe"}).empty());
+        return;
+    }
+    ASSERT_EQ(made.status, 0) << made.err;
+    Bytes program = readFile(output);
+    Bytes stubBytes = readFile(stub);
+    ASSERT_GT(program.size(), stubBytes.size());
+    EXPECT_TRUE(std::equal(stubBytes.begin(), stubBytes.end(), program.begin())) << "OUTPUT must begin with the stub";
+    size_t records = 0;
+    roundTrip(output, p.original, p.modified, records);
+    if (p.original == p.modified) {
+        EXPECT_EQ(records, 0u);
+        EXPECT_NE(made.err.find("warning: ORIGINAL and MODIFIED are identical"), std::string::npos) << made.err;
+    } else {
+        EXPECT_GT(records, 0u);
+        EXPECT_EQ(made.err, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MkselfpatchPairs, testing::ValuesIn(cases), [](const auto& p) {
+    std::string name;
+    for (const char* s = p.param.name; *s; ++s) name += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
+    return name;
+});
+
+TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
+    Pair p = changedAt(5000, {10});
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    writeFile(dir / "notes.txt", Bytes{'h', 'i', '\r', '\n'});
+    writeFile(dir / "song.xm", Bytes(300, 7));
+    fs::create_directory(dir / "out");
+    Result made = mkselfpatch({"--txt", (dir / "notes.txt").string(), "--xm", (dir / "song.xm").string(),
+                               "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
+                               (dir / "out/fix.final.exe").string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_TRUE(readFile(dir / "out/fix.final.txt") == readFile(dir / "notes.txt"));
+    EXPECT_TRUE(readFile(dir / "out/fix.final.xm") == readFile(dir / "song.xm"));
+    size_t records = 0;
+    roundTrip(dir / "out/fix.final.exe", p.original, p.modified, records);
+}
+
+TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAlone) {
+    Pair p = changedAt(5000, {10, 4000});
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    ASSERT_EQ(mkselfpatch({"--ips-only", (dir / "a").string(), (dir / "b").string(), (dir / "p.ips").string()}).status, 0);
+    ASSERT_EQ(mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
+                           (dir / "p.exe").string()}).status, 0);
+    Bytes ips = readFile(dir / "p.ips"), program = readFile(dir / "p.exe"), stubBytes = readFile(stub);
+    ASSERT_EQ(std::string(ips.begin(), ips.begin() + 5), "PATCH");
+    EXPECT_TRUE(Bytes(program.begin() + static_cast<std::ptrdiff_t>(stubBytes.size()), program.end()) == ips);
+}
+
+TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
+    Pair p = changedAt(5000, {10});
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    Bytes openTail = readFile(stub);
+    openTail.back() = 1;
+    writeFile(dir / "open.exe", openTail);
+    writeFile(dir / "patched.exe", readFile(stub));
+    ASSERT_EQ(mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
+                           (dir / "patched.exe").string()}).status, 0);
+    fs::create_directory(dir / "folder");
+    writeFile(dir / "fix.exe", Bytes{'o', 'l', 'd'});
+    writeFile(dir / "notes", Bytes{'x'});
+    writeFile(dir / "a.txt", p.original);
+
+    struct {
+        std::vector<std::string> args;
+        std::string says;
+    } failures[] = {
+        {{"--stub", stub.string(), (dir / "missing").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "cannot read ORIGINAL '" + (dir / "missing").string() + "': No such file or directory"},
+        {{"--stub", stub.string(), (dir / "a").string(), (dir / "folder").string(), (dir / "fix.exe").string()},
+         "cannot read MODIFIED"},
+        {{"--stub", (dir / "nostub.exe").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "cannot read the stub"},
+        {{"--stub", (dir / "open.exe").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "last four bytes are not zero"},
+        {{"--stub", (dir / "patched.exe").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "already holds a patch marker"},
+        {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "no/such/folder/fix.exe").string()},
+         "cannot write OUTPUT"},
+        {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "folder").string()},
+         "cannot write OUTPUT"},
+        {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "a").string()},
+         "is the same file as ORIGINAL"},
+        // OUTPUT a.exe would get its text copy as a.txt, which here is ORIGINAL.
+        {{"--stub", stub.string(), "--txt", (dir / "notes").string(), (dir / "a.txt").string(),
+          (dir / "b").string(), (dir / "a.exe").string()},
+         "is the same file as ORIGINAL"},
+        {{"--ips-only", "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "--ips-only writes no patch program"},
+        {{(dir / "a").string(), (dir / "b").string()}, "expected ORIGINAL, MODIFIED and OUTPUT"},
+        {{"--frobnicate", (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()}, "unknown option"},
+    };
+    Bytes before = readFile(dir / "a.txt");
+    for (auto& f : failures) {
+        Result r = mkselfpatch(f.args);
+        EXPECT_EQ(r.status, 1) << f.says;
+        EXPECT_NE(r.err.find(f.says), std::string::npos) << r.err;
+        EXPECT_EQ(readText(dir / "fix.exe"), "old");
+        EXPECT_TRUE(fs::is_directory(dir / "folder"));
+        EXPECT_TRUE(readFile(dir / "a.txt") == before);
+        EXPECT_FALSE(fs::exists(dir / "a.exe"));
+        EXPECT_TRUE(filesBesides({"stub.exe", "a", "b", "open.exe", "patched.exe", "folder", "fix.exe",
+                                  "notes", "a.txt"}).empty())
+            << "left behind after: " << f.says;
+    }
+}
+
+// OUTPUT on a small file system: when the new program does not fit, the old OUTPUT survives
+// whole and no temporary file stays behind.
+TEST_F(MkselfpatchTool, AFullDiskLeavesTheOldOutputWhole) {
+    fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{small};
+    Bytes old(100000, 'o');
+    writeFile(small / "fix.exe", old);
+    Pair p{randomBytes(400000, 9), randomBytes(400000, 10)};
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    Result r = mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
+                            (small / "fix.exe").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_TRUE(readFile(small / "fix.exe") == old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The Windows build of mkselfpatch under Wine, end to end: it makes a patch program from the stub
+# beside it, copies the text and the music beside the program, and the program patches a copy of
+# ORIGINAL into MODIFIED (applied with the native ipsapply). Also a refusal, an unwritable OUTPUT,
+# and the same patch as the native build.
+# Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH IPSAPPLY
+set -euo pipefail
+win32="$(cd "$1" && pwd)"
+native="$(realpath "$2")"
+ipsapply="$(realpath "$3")"
+source "$(dirname "$0")/../wine/harness.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$win32/mkselfpatch.exe" ] || fail "$win32/mkselfpatch.exe is not built"
+# Exit code 77 tells CTest the test was skipped: the stub comes from the shell's build.
+[ -f "$win32/selfpatch.exe" ] || { echo "SKIP: the stub $win32/selfpatch.exe is not built" >&2; exit 77; }
+
+harness_start
+# The harness's clean-up is not written for set -e.
+trap 'set +e; harness_stop' EXIT
+cd "$HARNESS_DIR"
+
+head -c 300000 /dev/urandom >original.bin
+cp original.bin modified.bin
+for at in 0 17 4096 150000 299999; do
+  printf '\x5a\xa5' | dd of=modified.bin bs=1 seek=$at conv=notrunc status=none
+done
+head -c 70000 /dev/zero | tr '\0' 'R' | dd of=modified.bin bs=1 seek=200000 conv=notrunc status=none
+head -c 5000 /dev/urandom >>modified.bin
+printf 'Fixes the thing.\r\n' >notes.txt
+head -c 1000 /dev/urandom >song.xm
+
+# A Windows path with a folder and a dotted name: the copies are out\fix.v2.txt and out\fix.v2.xm.
+mkdir out
+harness_run 120 "$win32/mkselfpatch.exe" --txt notes.txt --xm song.xm original.bin modified.bin \
+  'out\fix.v2.exe' >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
+grep -q "wrote 'out.fix.v2.exe'" made.out || fail "no summary: $(cat made.out)"
+stub_size=$(stat -c %s "$win32/selfpatch.exe")
+cmp -n "$stub_size" out/fix.v2.exe "$win32/selfpatch.exe" || fail "the program does not begin with the stub"
+cmp notes.txt out/fix.v2.txt || fail "out/fix.v2.txt is not a copy of notes.txt"
+cmp song.xm out/fix.v2.xm || fail "out/fix.v2.xm is not a copy of song.xm"
+cp original.bin target.bin
+"$ipsapply" out/fix.v2.exe target.bin >/dev/null 2>&1 || fail "ipsapply could not apply the program"
+cmp target.bin modified.bin || fail "the patched copy differs from MODIFIED"
+
+# Both builds make the same patch.
+harness_run 120 "$win32/mkselfpatch.exe" --ips-only original.bin modified.bin win.ips >/dev/null \
+  || fail "--ips-only failed"
+"$native" --ips-only original.bin modified.bin native.ips >/dev/null
+cmp win.ips native.ips || fail "the Windows and the native build made different patches"
+
+# Refusals leave OUTPUT alone and no temporary file behind.
+head -c 299999 original.bin >shorter.bin
+printf 'old' >kept.exe
+set +e
+harness_run 120 "$win32/mkselfpatch.exe" original.bin shorter.bin kept.exe >/dev/null 2>refused.err
+status=$?
+harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'no\such\folder\fix.exe' \
+  >/dev/null 2>unwritable.err
+status2=$?
+set -e
+[ "$status" = 1 ] || fail "a shorter MODIFIED gave exit code $status"
+grep -q "never truncates" refused.err || fail "refusal says: $(cat refused.err)"
+[ "$(cat kept.exe)" = old ] || fail "a refused run changed OUTPUT"
+[ "$status2" = 1 ] || fail "an unwritable OUTPUT gave exit code $status2"
+grep -q "cannot write OUTPUT" unwritable.err || fail "unwritable OUTPUT says: $(cat unwritable.err)"
+if ls ./*.tmp >/dev/null 2>&1; then fail "temporary files left: $(ls ./*.tmp)"; fi
+echo "mkselfpatch.exe under Wine: ok"

@@ -1,0 +1,101 @@
+// The About box, and a close request while a click handler waits in it.
+#include <cstring>
+
+#include "cases.h"
+#include "support.h"
+
+using namespace driver;
+
+namespace {
+
+HWND shownForm(Program& program, const CaseArguments& arguments) {
+    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), 20000);
+    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
+    if (form) check(waitOpaque(form, 10000), "the window did not become opaque");
+    return form;
+}
+
+HWND openAbout(Program& program, HWND form) {
+    HWND panel = findChild(form, "SelfpatchPanel", nullptr);
+    HWND button = panel ? findChild(panel, "Button", "About...") : nullptr;
+    check(button != nullptr, "no \"About...\" button");
+    if (!button) return nullptr;
+    PostMessageA(button, BM_CLICK, 0, 0);
+    HWND box = waitForMessageBox(program.thread(), 5000);
+    check(box != nullptr, "no box after clicking \"About...\"");
+    return box;
+}
+
+void dismiss(HWND box) {
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    check(waitGone(box, 5000), "the box did not close on OK");
+}
+
+}  // namespace
+
+void aboutCase(const CaseArguments& arguments) {
+    Program program(arguments.program, arguments.startDirectory);
+    HWND form = shownForm(program, arguments);
+    if (!form) return;
+    HWND box = openAbout(program, form);
+    if (!box) return;
+    // The caller screenshots the box once this file exists.
+    if (!arguments.extra.empty()) {
+        CloseHandle(CreateFileA(arguments.extra.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        Sleep(1500);
+    }
+
+    check(windowText(box) == arguments.caption, "the box is captioned \"%s\"", windowText(box).c_str());
+    std::string text = messageBoxText(box);
+    const char* fixed = "The following executable patch was created by\r\n"
+                        "Corvane Halvex program version 1.0.2\r\n"
+                        "\r\n"
+                        "Website: ";
+    check(text.compare(0, std::strlen(fixed), fixed) == 0, "the About text begins\n[%s]", text.c_str());
+    size_t forum = text.find("\r\nForum: ");
+    check(forum != std::string::npos && forum > std::strlen(fixed), "the About text has no forum line after the site");
+    check(forum != std::string::npos && text.size() > forum + 9 && text.back() != '\n',
+          "the forum line is empty or ends with a line break");
+    // A box owned by the window disables it while it is open.
+    check(!IsWindowEnabled(form), "the box is not owned by the window");
+
+    int buttons = 0;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        std::string name = className(child);
+        if (name == "Button") {
+            ++buttons;
+            check(windowText(child) == "OK", "the box has a button \"%s\"", windowText(child).c_str());
+        }
+        if (name == "Static") {
+            bool icon = (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+            check(!icon || SendMessageA(child, STM_GETICON, 0, 0) == 0, "the box shows an icon");
+        }
+    }
+    check(buttons == 1, "the box has %d buttons", buttons);
+
+    dismiss(box);
+    check(IsWindow(form) && IsWindowEnabled(form), "the window is not usable after the box");
+}
+
+void closeDuringAboutCase(const CaseArguments& arguments) {
+    Program program(arguments.program, arguments.startDirectory);
+    HWND form = shownForm(program, arguments);
+    if (!form) return;
+    HWND box = openAbout(program, form);
+    if (!box) return;
+
+    // The fade-out goes on under the box, and its ticks keep asking to close.
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    double end = nowMs() + 10000;
+    while (IsWindow(form) && opacity(form) > 10 && nowMs() < end) Sleep(1);
+    check(IsWindow(form) && opacity(form) == 10, "the window did not fade out to 10 under the box");
+    Sleep(500);
+    check(IsWindow(form), "the window closed while the About handler was still running");
+    check(IsWindow(box), "the box went away while its handler was running");
+
+    // Once the handler has returned, the next tick's request is accepted.
+    dismiss(box);
+    check(waitGone(form, 5000), "the window did not close after the box was dismissed");
+    DWORD code = 1;
+    check(program.waitExit(10000, code) && code == 0, "the program did not end cleanly (exit code %lu)", code);
+}

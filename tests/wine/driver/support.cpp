@@ -1,0 +1,154 @@
+#include "support.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace driver {
+namespace {
+
+int failed = 0;
+
+struct Search {
+    const char* className;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<Search*>(parameter);
+    if (search->className && className(window) != search->className) return TRUE;
+    if (search->caption && windowText(window) != search->caption) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+void check(bool ok, const char* format, ...) {
+    if (ok) return;
+    ++failed;
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::printf("FAIL: ");
+    std::vprintf(format, arguments);
+    std::printf("\n");
+    std::fflush(stdout);
+    va_end(arguments);
+}
+
+int failures() { return failed; }
+
+Program::Program(const std::string& path, const char* startDirectory) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    std::string commandLine = "\"" + path + "\"";
+    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, startDirectory,
+                        &startup, &info)) {
+        std::printf("cannot start %s: error %lu\n", path.c_str(), GetLastError());
+        return;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    thread_ = info.dwThreadId;
+}
+
+Program::~Program() {
+    if (!process_) return;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+}
+
+bool Program::waitExit(DWORD timeoutMs, DWORD& exitCode) {
+    if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
+    GetExitCodeProcess(process_, &exitCode);
+    return true;
+}
+
+double nowMs() {
+    LARGE_INTEGER frequency, counter;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+HWND waitForWindow(DWORD thread, const char* wantedClass, const char* caption, DWORD timeoutMs) {
+    double end = nowMs() + timeoutMs;
+    do {
+        Search search = {wantedClass, caption, nullptr};
+        EnumThreadWindows(thread, matchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        Sleep(1);
+    } while (nowMs() < end);
+    return nullptr;
+}
+
+std::string windowText(HWND window) {
+    char text[4096] = {};
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    return text;
+}
+
+std::string className(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+RECT rectInParent(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+SIZE clientSize(HWND window) {
+    RECT rect;
+    GetClientRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+HWND findChild(HWND parent, const char* wantedClass, const char* text) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (lstrcmpiA(className(child).c_str(), wantedClass) == 0 && (!text || windowText(child) == text)) return child;
+    }
+    return nullptr;
+}
+
+bool layered(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; }
+
+int opacity(HWND window) {
+    if (!layered(window)) return 255;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) || !(flags & LWA_ALPHA)) return 255;
+    return alpha;
+}
+
+bool waitOpaque(HWND window, DWORD timeoutMs) {
+    double end = nowMs() + timeoutMs;
+    while (nowMs() < end) {
+        if (IsWindowVisible(window) && !layered(window)) return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+HWND waitForMessageBox(DWORD thread, DWORD timeoutMs) { return waitForWindow(thread, "#32770", nullptr, timeoutMs); }
+
+std::string messageBoxText(HWND box) { return windowText(GetDlgItem(box, 0xFFFF)); }
+
+bool waitGone(HWND window, DWORD timeoutMs) {
+    double end = nowMs() + timeoutMs;
+    while (IsWindow(window)) {
+        if (nowMs() >= end) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+}  // namespace driver

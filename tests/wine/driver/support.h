@@ -1,0 +1,65 @@
+// Helpers for Win32 console test drivers that observe a program of the product under Wine from
+// outside, as a user would see it: start it, find its windows, read texts, rectangles, styles
+// and opacity, click, close, and report failed checks.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// Failed checks are printed at once and counted; the driver's exit code is failures() != 0.
+void check(bool ok, const char* format, ...);
+int failures();
+
+// A program started by the driver; ended (TerminateProcess) when still running at destruction.
+class Program {
+public:
+    // Starts path in startDirectory (null: the driver's current directory).
+    Program(const std::string& path, const char* startDirectory);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() const { return process_ != nullptr; }
+    DWORD thread() const { return thread_; }
+    // True once the process has ended within timeoutMs; its exit code in exitCode.
+    bool waitExit(DWORD timeoutMs, DWORD& exitCode);
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD thread_ = 0;
+};
+
+// Milliseconds since an arbitrary start.
+double nowMs();
+
+// The first top-level window of the thread with this class name (null: any class) and caption
+// (null: any caption), waiting up to timeoutMs; null if none appeared.
+HWND waitForWindow(DWORD thread, const char* className, const char* caption, DWORD timeoutMs);
+
+std::string windowText(HWND window);
+std::string className(HWND window);
+// The window's rectangle in the client coordinates of its parent.
+RECT rectInParent(HWND window);
+SIZE clientSize(HWND window);
+
+// The direct child with this class (and text, unless null), or null.
+HWND findChild(HWND parent, const char* className, const char* text);
+
+// The window's opacity: 255 when it is not layered.
+int opacity(HWND window);
+bool layered(HWND window);
+
+// Waits until the window is opaque and no longer layered (the fade-in has finished).
+bool waitOpaque(HWND window, DWORD timeoutMs);
+
+// Message box of the thread: its text (the static control 0xFFFF) and caption.
+HWND waitForMessageBox(DWORD thread, DWORD timeoutMs);
+std::string messageBoxText(HWND box);
+
+// Waits until the window no longer exists.
+bool waitGone(HWND window, DWORD timeoutMs);
+
+}  // namespace driver

@@ -1,0 +1,64 @@
+// imagecheck PROGRAM: run by the Windows build on the program it has just linked. Pads the
+// program so it ends in four zero bytes, then refuses it (deleting it, so that no later build
+// takes it as up to date) unless it ends so and holds the patch marker nowhere. Prints its size.
+#include <cstdio>
+
+#include "tools/imagecheck/pe_image.h"
+
+namespace {
+
+bool load(const char* path, std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    uint8_t block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool save(const char* path, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+int refuse(const char* path, const std::string& reason) {
+    std::fprintf(stderr, "imagecheck: %s: %s; the program cannot carry an appended patch. Removed it.\n", path,
+                 reason.c_str());
+    std::remove(path);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: imagecheck PROGRAM\n");
+        return 2;
+    }
+    const char* path = argv[1];
+    std::vector<uint8_t> image;
+    if (!load(path, image)) {
+        std::perror(path);
+        return 1;
+    }
+    size_t original = image.size();
+    std::string error;
+    if (!PadWithZeroTail(image, error)) return refuse(path, error);
+    if (!EndsInFourZeros(image)) return refuse(path, "its last four bytes are not zero");
+    int64_t marker = FindMarker(image);
+    if (marker >= 0) {
+        return refuse(path, "it holds the patch marker 00 00 00 00 'PATCH' at offset " + std::to_string(marker));
+    }
+    if (image.size() != original && !save(path, image)) {
+        std::perror(path);
+        std::remove(path);
+        return 1;
+    }
+    std::printf("stub %s: %zu bytes%s\n", path, image.size(),
+                image.size() != original ? " (last section padded with zeros)" : "");
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Reading the tool's inputs whole.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mkselfpatch {
+
+// The largest input read: IPS patches reach only the first 16 MB of a target, and the tool keeps
+// both files and a patched copy in memory, also in the 32-bit Windows build.
+constexpr int64_t maxInputSize = int64_t{256} << 20;
+
+// Reads the whole existing file at `path`. False with the reason (the system's text) otherwise.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason);
+
+}  // namespace mkselfpatch

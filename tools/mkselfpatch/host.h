@@ -1,0 +1,22 @@
+// The few system services the tool needs beyond platform/file.h: where it lives, whether two
+// names are one file, and replacing a file in one step. host_posix.cpp and host_win32.cpp.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mkselfpatch {
+
+// The folder of the running executable, with its trailing separator; empty if unknown.
+std::string ownFolder();
+
+// True when both names exist and are the same file (also through links or other spellings).
+bool sameFile(const std::string& a, const std::string& b);
+
+// Writes `bytes` to a new temporary file beside `path` and renames it onto `path`, so that `path`
+// holds either what it held before or all of `bytes`, never a part. False with the system's
+// reason; the temporary file is gone then.
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& reason);
+
+}  // namespace mkselfpatch

@@ -1,0 +1,84 @@
+#include "tools/mkselfpatch/host.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "tools/mkselfpatch/paths.h"
+
+namespace mkselfpatch {
+
+namespace {
+
+// A temporary file that is removed unless it has been renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string name) : name_(std::move(name)) {
+        fd_ = mkstemp(&name_[0]);
+        created_ = fd_ >= 0;
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !committed_) unlink(name_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool created() const { return created_; }
+    bool write(const std::vector<uint8_t>& bytes) {
+        // mkstemp creates the file for its owner only; give it the usual permissions.
+        mode_t mask = umask(0);
+        umask(mask);
+        if (fchmod(fd_, 0666 & ~mask) != 0) return false;
+        for (size_t done = 0; done < bytes.size();) {
+            ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (put < 0 && errno != EINTR) return false;
+            if (put > 0) done += static_cast<size_t>(put);
+        }
+        return fsync(fd_) == 0;
+    }
+    bool closeAndRename(const std::string& path) {
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 || rename(name_.c_str(), path.c_str()) != 0) return false;
+        committed_ = true;
+        return true;
+    }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+std::string ownFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return std::string();
+    return folderOf(std::string(path, static_cast<size_t>(n)));
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& reason) {
+    TemporaryFile temporary(path + ".XXXXXX");
+    if (!temporary.created() || !temporary.write(bytes) || !temporary.closeAndRename(path)) {
+        reason = platform::errorText(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mkselfpatch

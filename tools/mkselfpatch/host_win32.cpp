@@ -1,0 +1,112 @@
+#include "tools/mkselfpatch/host.h"
+
+#include <windows.h>
+
+#include "platform/file.h"
+#include "tools/mkselfpatch/paths.h"
+
+namespace mkselfpatch {
+
+namespace {
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    bool close() {
+        if (!valid()) return true;
+        HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return CloseHandle(h) != 0;
+    }
+
+private:
+    HANDLE h_;
+};
+
+// A temporary file made by GetTempFileNameA, removed unless it has been renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& folder) {
+        created_ = GetTempFileNameA(folder.c_str(), "msp", 0, name_) != 0;
+        if (!created_) error_ = GetLastError();
+    }
+    ~TemporaryFile() {
+        if (created_ && !committed_) DeleteFileA(name_);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool created() const { return created_; }
+    bool fill(const std::vector<uint8_t>& bytes) {
+        Handle file(CreateFileA(name_, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) return failed();
+        for (size_t done = 0; done < bytes.size();) {
+            DWORD put = 0;
+            if (!WriteFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                           &put, nullptr))
+                return failed();
+            done += put;
+        }
+        if (!FlushFileBuffers(file.get()) || !file.close()) return failed();
+        return true;
+    }
+    bool renameTo(const std::string& path) {
+        committed_ = MoveFileExA(name_, path.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return committed_ || failed();
+    }
+    // The reason for the first failure, kept before clean-up calls can replace it.
+    DWORD error() const { return error_; }
+
+private:
+    bool failed() {
+        error_ = GetLastError();
+        return false;
+    }
+
+    char name_[MAX_PATH] = {};
+    bool created_ = false;
+    bool committed_ = false;
+    DWORD error_ = 0;
+};
+
+}  // namespace
+
+std::string ownFolder() {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return std::string();
+    return folderOf(std::string(path, n));
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        // No access rights are needed to ask for a file's identity, and every sharing mode is
+        // allowed so that files held open elsewhere are still recognised.
+        Handle h(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return h.valid() && GetFileInformationByHandle(h.get(), &info);
+    };
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return identify(a, ia) && identify(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& reason) {
+    std::string folder = folderOf(path);
+    TemporaryFile temporary(folder.empty() ? std::string(".") : folder);
+    if (!temporary.created() || !temporary.fill(bytes) || !temporary.renameTo(path)) {
+        reason = platform::errorText(static_cast<int>(temporary.error()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mkselfpatch

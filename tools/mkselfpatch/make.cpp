@@ -1,0 +1,202 @@
+#include "tools/mkselfpatch/make.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/file.h"
+#include "tools/mkselfpatch/encoder.h"
+#include "tools/mkselfpatch/files.h"
+#include "tools/mkselfpatch/host.h"
+#include "tools/mkselfpatch/limits.h"
+#include "tools/mkselfpatch/paths.h"
+#include "tools/mkselfpatch/stub.h"
+#include "tools/mkselfpatch/text.h"
+#include "tools/mkselfpatch/verify.h"
+
+namespace mkselfpatch {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void report(std::FILE* to, const std::string& text) {
+    std::fputs(("mkselfpatch: " + text + "\n").c_str(), to);
+}
+
+bool error(const std::string& text) {
+    report(stderr, text);
+    return false;
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+// A file the tool reads: its role in messages, its name and, once read, its bytes.
+struct Input {
+    const char* role;
+    std::string path;
+    Bytes bytes;
+};
+
+bool read(Input& input) {
+    std::string reason;
+    if (readWholeFile(input.path, input.bytes, reason)) return true;
+    return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
+}
+
+// selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
+// build's stub of the same tree.
+std::string defaultStub(std::string& looked) {
+    std::string beside = ownFolder() + "selfpatch.exe";
+    looked = quoted(beside);
+    if (platform::isRegularFile(beside.c_str())) return beside;
+#ifdef SELFPATCH_BUILD_STUB
+    looked += " and " + quoted(SELFPATCH_BUILD_STUB);
+    if (platform::isRegularFile(SELFPATCH_BUILD_STUB)) return SELFPATCH_BUILD_STUB;
+#endif
+    return std::string();
+}
+
+bool explainRefusal(const Encoded& encoded, const Input& original, const Input& modified) {
+    if (encoded.status == Encoded::Status::Shorter)
+        return error("MODIFIED " + quoted(modified.path) + " (" +
+                     std::to_string(modified.bytes.size()) + " bytes) is shorter than ORIGINAL " +
+                     quoted(original.path) + " (" + std::to_string(original.bytes.size()) +
+                     " bytes). A patch program never truncates the file it patches, so this "
+                     "change cannot be made by one");
+    std::string limit = hex(limitEnd - 1) + " (" + std::to_string(limitEnd - 1) + ")";
+    if (encoded.unreachable >= original.bytes.size())
+        return error("MODIFIED " + quoted(modified.path) + " is " +
+                     std::to_string(modified.bytes.size()) +
+                     " bytes long, but IPS records can write no further than position " + limit +
+                     ", so MODIFIED may be at most " + std::to_string(limitEnd) + " bytes long");
+    return error("MODIFIED differs from ORIGINAL at position " + hex(encoded.unreachable) +
+                 ", beyond " + limit + ", the highest position IPS records can write");
+}
+
+// OUTPUT replaces whatever is at its name; it must not be one of the inputs.
+bool distinct(const std::string& what, const std::string& path, const std::vector<const Input*>& inputs) {
+    for (const Input* input : inputs)
+        if (sameFile(path, input->path))
+            return error(what + " " + quoted(path) + " is the same file as " + input->role + " " +
+                         quoted(input->path) + "; nothing was written");
+    return true;
+}
+
+bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
+    std::string reason;
+    if (writeFileAtomically(path, bytes, reason)) return true;
+    return error("cannot write " + what + " " + quoted(path) + ": " + reason + "; nothing was written there");
+}
+
+// Reads both files and makes the patch that has passed its self-check.
+bool makePatch(Input& original, Input& modified, Patch& patch) {
+    if (!read(original) || !read(modified)) return false;
+    Encoded encoded = encodePatch(original.bytes, modified.bytes);
+    if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
+    std::string problem;
+    if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
+        return error("the patch failed its self-check (" + problem + "); nothing was written");
+    if (encoded.patch.records == 0)
+        report(stderr, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
+    patch = std::move(encoded.patch);
+    return true;
+}
+
+// Reads and checks the stub and appends the patch to it.
+bool makeProgram(Input& stub, const Patch& patch, Bytes& program) {
+    if (stub.path.empty()) {
+        std::string looked;
+        stub.path = defaultStub(looked);
+        if (stub.path.empty()) return error("no stub found (looked for " + looked + "); name one with --stub");
+    }
+    if (!read(stub)) return false;
+    // With the stub free of the marker and ending in four zero bytes, the first marker of the
+    // whole program is the one in front of "PATCH": no earlier one can span the seam.
+    std::string problem;
+    if (!checkStub(stub.bytes, problem))
+        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
+    program.reserve(stub.bytes.size() + patch.bytes.size());
+    program = stub.bytes;
+    program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
+    return true;
+}
+
+// A file copied beside OUTPUT, where the program looks for BaseName.txt and BaseName.xm.
+struct Companion {
+    Input* input;
+    std::string destination;
+};
+
+bool readCompanion(Input& input, const char* extension, const std::string& output,
+                   std::vector<Companion>& companions) {
+    if (input.path.empty()) return true;
+    if (!read(input)) return false;
+    std::string destination = withExtension(output, extension);
+    if (destination == output)
+        return error("OUTPUT " + quoted(output) + " has the name its copy of " + input.role +
+                     " needs; give OUTPUT another extension");
+    companions.push_back({&input, destination});
+    return true;
+}
+
+// Nothing the tool writes may replace one of its inputs.
+bool checkDestinations(const std::string& output, const std::vector<Companion>& companions,
+                       const std::vector<const Input*>& inputs) {
+    if (!distinct("OUTPUT", output, inputs)) return false;
+    for (const Companion& c : companions) {
+        std::vector<const Input*> others;
+        for (const Input* input : inputs)
+            if (input != c.input) others.push_back(input);
+        if (!distinct(std::string("the copy of ") + c.input->role, c.destination, others)) return false;
+    }
+    return true;
+}
+
+bool run(const Options& options) {
+    Input original{"ORIGINAL", options.original, {}};
+    Input modified{"MODIFIED", options.modified, {}};
+    Patch patch;
+    if (!makePatch(original, modified, patch)) return false;
+
+    Input stub{"the stub", options.stub, {}};
+    Bytes output;
+    if (options.ipsOnly)
+        output = patch.bytes;
+    else if (!makeProgram(stub, patch, output))
+        return false;
+
+    Input txt{"the information text", options.txt, {}};
+    Input xm{"the music", options.xm, {}};
+    std::vector<Companion> companions;
+    if (!readCompanion(txt, ".txt", options.output, companions) ||
+        !readCompanion(xm, ".xm", options.output, companions))
+        return false;
+    std::vector<const Input*> inputs{&original, &modified};
+    for (const Input* input : {&stub, &txt, &xm})
+        if (!input->path.empty()) inputs.push_back(input);
+    if (!checkDestinations(options.output, companions, inputs)) return false;
+
+    // Companions first: if one cannot be written, OUTPUT stays as it was.
+    for (const Companion& c : companions) {
+        if (sameFile(c.input->path, c.destination)) continue;  // already in place
+        if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
+            return false;
+        report(stdout, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));
+    }
+    if (!write("OUTPUT", options.output, output)) return false;
+
+    std::string summary = "wrote " + quoted(options.output) + ": ";
+    if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
+    summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
+               std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
+    report(stdout, summary);
+    return true;
+}
+
+}  // namespace
+
+int makeSelfPatch(const Options& options) { return run(options) ? 0 : 1; }
+
+}  // namespace mkselfpatch

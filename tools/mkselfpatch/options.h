@@ -1,0 +1,24 @@
+// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--ips-only] ORIGINAL MODIFIED OUTPUT
+#pragma once
+#include <string>
+
+namespace mkselfpatch {
+
+struct Options {
+    std::string stub;  // empty: the default stub
+    std::string txt;
+    std::string xm;
+    bool ipsOnly = false;
+    std::string original;
+    std::string modified;
+    std::string output;
+};
+
+enum class Parsed { Run, Help, Wrong };
+
+// Options may stand anywhere; "--" ends them. On Wrong, `problem` says what is wrong.
+Parsed parseOptions(int argc, char** argv, Options& options, std::string& problem);
+
+extern const char usage[];
+
+}  // namespace mkselfpatch

@@ -1,0 +1,59 @@
+#include "tools/mkselfpatch/traps.h"
+
+#include <algorithm>
+
+#include "tools/mkselfpatch/limits.h"
+
+namespace mkselfpatch {
+
+// Records cannot start above 0xFFFFFF, though they may write up to 0x100FFFD. Whatever starts
+// above becomes part of one data segment from 0xFFFFFF (or from an earlier data segment that
+// reaches there); it ends no further than 0x100FFFE, so its last record can start in range.
+void placeTail(std::vector<Segment>& segments) {
+    auto high = std::find_if(segments.begin(), segments.end(),
+                             [](const Segment& s) { return s.start > maxOffset; });
+    if (high == segments.end()) return;
+    Segment tail{maxOffset, segments.back().end, false, 0};
+    if (high != segments.begin()) {
+        Segment& before = *(high - 1);
+        if (!before.run && before.end >= maxOffset) {
+            tail.start = before.start;
+            --high;
+        } else if (before.end > maxOffset) {
+            before.end = maxOffset;  // a run that reaches in: the tail rewrites its last bytes
+            if (before.start == before.end) --high;
+        }
+    }
+    segments.erase(high, segments.end());
+    segments.push_back(tail);
+}
+
+// Three offset bytes 45 4F 46 read as "EOF", so a segment starting at 0x454F46 starts one byte
+// earlier instead, taking in MODIFIED's byte there; a run whose fill differs from that byte gets a
+// two-byte data segment in front of it. A segment ending right there gives up its last byte.
+void avoidEndOffset(std::vector<Segment>& segments, const std::vector<uint8_t>& modified) {
+    auto at = std::find_if(segments.begin(), segments.end(),
+                           [](const Segment& s) { return s.start == endOffset; });
+    if (at == segments.end()) return;
+    const uint8_t before = modified[endOffset - 1];
+    if (at->run && at->fill != before) {
+        at->start = endOffset + 1;
+        Segment head{endOffset, endOffset + 1, false, 0};
+        if (at->start == at->end)
+            *at = head;
+        else
+            at = segments.insert(at, head);
+    }
+    at->start = endOffset - 1;
+    if (at != segments.begin()) {
+        Segment& previous = *(at - 1);
+        if (!previous.run && !at->run && previous.end >= at->start) {
+            previous.end = at->end;
+            segments.erase(at);
+        } else if (previous.end > at->start && --previous.end == previous.start) {
+            segments.erase(at - 1);
+        }
+    }
+}
+
+}  // namespace mkselfpatch

@@ -1,0 +1,14 @@
+// The check a patch must pass before it is written: read back with the engine's own record
+// reader and applied in memory, it must turn ORIGINAL into MODIFIED exactly.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mkselfpatch {
+
+// `patch` runs from "PATCH" to "EOF". False with a description of the first fault otherwise.
+bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                 const std::vector<uint8_t>& modified, std::string& problem);
+
+}  // namespace mkselfpatch
