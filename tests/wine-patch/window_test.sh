@@ -215,7 +215,7 @@ stop
 # --- the disk fills up while patching -------------------------------------------------------------
 new_case full-disk big_patch
 mkdir -p "$CASE/disk"
-mount -t tmpfs -o size=64k tmpfs "$CASE/disk" && CLEANUP+=("umount '$CASE/disk'")
+mount -t tmpfs -o size=64k tmpfs "$CASE/disk" && CLEANUP+=("mountpoint -q '$CASE/disk' && umount '$CASE/disk'")
 printf '%s' "$ORIGINAL" >"$CASE/disk/data.bin"
 start
 drive "patch on a full disk" "$dialog
@@ -229,6 +229,7 @@ stop
 umount "$CASE/disk"
 
 # --- the self copy cannot be deleted --------------------------------------------------------------
+# Another program holds the self copy open, sharing it for reading and writing but not deletion.
 new_case undeletable
 start
 drive "select" "$dialog
@@ -238,25 +239,28 @@ HOLDER=$HARNESS_PID
 for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
 drive "patch completes although the self copy stays" "message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Sharing violation.
 message: Operation completed!
-$done_" click:Patch! message message status
+$done_
+enabled: Patch! 0" click:Patch! message message status enabled:Patch!
 check "patched with the self copy held" same_as_expected "$CASE/data.bin"
 harness_end "$HOLDER"
 stop
 
-# --- the self copy cannot be made, an older one is read -------------------------------------------
-new_case unwritable-folder
-{ cat "$PRODUCT"; printf PATCH; data_record 0 OLD; printf EOF; } >"$CASE/Game.exe_backup"
-chattr +i "$CASE" && CLEANUP+=("chattr -i '$CASE'")
+# --- the self copy cannot be made ------------------------------------------------------------------
+# Another program holds a file of that name open without sharing: the copy fails, the handler goes
+# on and then cannot open that file either.
+new_case no-self-copy
+printf 'older' >"$CASE/Game.exe_backup"
+harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" none "$(winpath "$CASE/held")"
+HOLDER=$HARNESS_PID
+for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
 start
-drive "an older self copy is read when no new one can be made" "$dialog
+drive "select goes on when the self copy cannot be made" "$dialog
 message: Backup copy of the file Game.exe_backup as not been created!
-$selected
-message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Access denied.
-message: Operation completed!
-$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status click:Patch! message message status
+message: Cannot open $(winpath "$CASE/Game.exe_backup"): Sharing violation.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message message status
+check "target untouched without a self copy" unchanged "$CASE/data.bin"
 stop
-chattr -i "$CASE"
-check "the older self copy's patch applied" test "$(cat "$CASE/data.bin")" = "OLD3456789ABCDEF"
+harness_end "$HOLDER"
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
