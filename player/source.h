@@ -1,6 +1,7 @@
 // The byte sources a module is loaded from. The loader reads only through the ModuleReader in
 // `source.reader`, so it does not know which source is in use. A caller picks one with
-// UseSource before calling LoadModule:
+// UseSource, then calls source.reader.open() (the load must not go on when it fails),
+// LoadModule, and source.reader.close():
 //   memory:   UseSource(MemorySource, address, length in bytes)
 //   file:     UseSource(FileSource, zero-terminated file name, 0)      (the length is not used)
 //   resource: UseSource(ResourceSource, name or integer identifier, module handle)

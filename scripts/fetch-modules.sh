@@ -8,6 +8,9 @@ cache=${1:?usage: fetch-modules.sh CACHE_DIR}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 
+# Test runs may fetch at the same time: one at a time unpacks.
+exec 9>"$cache/.lock"
+flock 9
 for package in vodovod flobopuyo; do
   target="$cache/$package"
   if [ ! -f "$target/.unpacked" ]; then
