@@ -2,14 +2,15 @@
 # The patch program under Wine, driven through its real window by patch_driver.exe: every case
 # makes a patch program (the product with an IPS patch appended) and a target in its own folder,
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
-# behind, with what is expected. Usage: window_test.sh WIN32_BUILD_DIR
+# behind, with what is expected. Usage: window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
 set -uo pipefail
 WIN32_DIR="$(cd "$1" && pwd)"
+NATIVE_DIR="$(cd "$2" && pwd)"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="$WIN32_DIR/selfpatch.exe"
 DRIVER="$WIN32_DIR/tests/wine-patch/patch_driver.exe"
 HOLDFILE="$WIN32_DIR/tests/wine-patch/holdfile.exe"
-for f in "$PRODUCT" "$DRIVER" "$HOLDFILE"; do
+for f in "$PRODUCT" "$DRIVER" "$HOLDFILE" "$NATIVE_DIR/mkselfpatch"; do
   [ -f "$f" ] || { echo "missing $f (build the Windows side first)" >&2; exit 1; }
 done
 # The patch starts right after the image, whose last four bytes must be its zero padding.
@@ -261,6 +262,36 @@ $waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message message
 check "target untouched without a self copy" unchanged "$CASE/data.bin"
 stop
 harness_end "$HOLDER"
+
+# --- a patch without records; a large patch ---------------------------------------------------------
+new_case empty "printf PATCHEOF"
+start
+drive "a patch without records" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "no records leave the target as it was" unchanged "$CASE/data.bin"
+check "self copy gone after an empty patch" missing "$CASE/Game.exe_backup"
+stop
+
+# Hundreds of records over a 300 KB target that also grows: the patch program that mkselfpatch
+# makes from the original and a modified copy must turn the one into the other.
+new_case large true
+head -c 300000 /dev/urandom >"$CASE/data.bin"
+cp "$CASE/data.bin" "$CASE/modified.bin"
+for ((i = 0; i < 400; i++)); do
+  if ((i % 4 == 0)); then head -c $((RANDOM % 300 + 9)) /dev/zero | tr '\0' Z; else head -c $((RANDOM % 40 + 1)) /dev/urandom; fi |
+    dd of="$CASE/modified.bin" bs=1 seek=$(((RANDOM * 32768 + RANDOM) % 300000)) conv=notrunc status=none
+done
+head -c 5000 /dev/urandom >>"$CASE/modified.bin"
+"$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$CASE/data.bin" "$CASE/modified.bin" "$CASE/Game.exe" >/dev/null 2>&1 ||
+  { echo "FAIL mkselfpatch"; failures=$((failures + 1)); }
+start
+drive "a large patch" "$dialog
+$selected
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
+check "large patch: the target becomes the modified file" cmp -s "$CASE/data.bin" "$CASE/modified.bin"
+stop
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
