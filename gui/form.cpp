@@ -7,16 +7,17 @@ namespace gui {
 namespace {
 
 const char* const className = "SelfpatchForm";
+const DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted to itself to grey the system menu's Size command once the system has set up the menu.
 const UINT greySizeCommand = WM_APP + 1;
 
+// Draws an open menu of this thread again (menus are windows of the class "#32768").
 BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
     char name[8] = {};
     GetClassNameA(window, name, sizeof name);
     if (lstrcmpA(name, "#32768") == 0) InvalidateRect(window, nullptr, TRUE);
     return TRUE;
 }
-const DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 }  // namespace
 

@@ -62,11 +62,18 @@ int64_t File::read(void* destination, uint32_t n) {
 }
 
 bool File::write(const void* source, uint32_t n) {
-    DWORD put = 0;
-    if (!WriteFile(toHandle(handle_), source, n, &put, nullptr)) return false;
-    if (put != n) {
-        SetLastError(ERROR_WRITE_FAULT);
-        return false;
+    auto* in = static_cast<const unsigned char*>(source);
+    // A write that stops short (Wine does on a full disk) is retried for the rest, so that the
+    // failure comes with the system's reason.
+    while (n != 0) {
+        DWORD put = 0;
+        if (!WriteFile(toHandle(handle_), in, n, &put, nullptr)) return false;
+        if (put == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        in += put;
+        n -= put;
     }
     return true;
 }

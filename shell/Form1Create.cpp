@@ -1,6 +1,7 @@
 #include "platform/file.h"
 #include "shell/BaseName.h"
 #include "shell/DefaultMemoText.h"
+#include "shell/MusicHandOff.h"
 #include "shell/ProgramFile.h"
 #include "shell/TextFile.h"
 #include "shell/Unit1.h"
@@ -26,4 +27,5 @@ void MainForm::Form1Create(gui::Object&) {
     // Still hidden: the window is first shown fully transparent.
     FadeInTimer->start();
     Form1->setOpacity(0);
+    MusicHandOff(baseName);
 }

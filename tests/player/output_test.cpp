@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/resource.h"
 #include "platform/virtual_device.h"
 #include "player/heap.h"
 #include "player/output.h"
@@ -277,6 +278,7 @@ TEST_F(Output, FailedStartsLeaveThePlayerIdle) {
         {"refused module", refused.data(), refused.size(), PLAY_MEMORY, false},
         {"module cut short", truncatedHeader.data(), truncatedHeader.size(), PLAY_MEMORY, false},
         {"missing file", "/nonexistent/music.xm", 0, PLAY_FILE, false},
+        {"missing resource", "NOSUCH", 0x4000, 0, false},
         {"no device", good.data(), good.size(), PLAY_MEMORY, true},
     };
     for (const Case& c : cases) {
@@ -290,9 +292,13 @@ TEST_F(Output, FailedStartsLeaveThePlayerIdle) {
     }
 }
 
-TEST_F(Output, FileSourceIsReadAtStartOnly) {
+TEST_F(Output, FileAndResourceSourcesPlayLikeMemory) {
     const auto bytes = xmtest::write(toneSong(64));
-    const auto expected = reference(bytes, Blocks);
+    const auto expected = reference(bytes, Blocks + 2);
+    Block all;
+    for (uint32_t k = 0; k < Blocks; ++k)
+        all.insert(all.end(), expected[k].begin(), expected[k].end());
+
     const std::string path = ::testing::TempDir() + "output_test_song.xm";
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -300,12 +306,36 @@ TEST_F(Output, FileSourceIsReadAtStartOnly) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    const std::vector<uint8_t> name(path.c_str(), path.c_str() + path.size() + 1);
-    ASSERT_TRUE(start(name, PLAY_FILE));
+    // Neither PLAY_MEMORY nor PLAY_FILE: a resource, named by the source, of the module given
+    // in place of the size.
+    constexpr uintptr_t module = 0x4000;
+    platform::addDataResource(module, "MUSIC", {bytes.data(), uint32_t(bytes.size())});
+
+    struct Case {
+        const char* what;
+        const void* source;
+        uintptr_t size;
+        uint32_t flags;
+    } cases[] = {
+        {"file", path.c_str(), 0, PLAY_FILE},
+        {"resource", "MUSIC", module, 0},
+        {"resource, other bits set", "MUSIC", module, 4 | 32},
+    };
+    for (const Case& c : cases) {
+        vd::openSleepGate();
+        ASSERT_TRUE(PlayerStart(c.source, c.size, c.flags)) << c.what;
+        EXPECT_EQ(vd::bufferAtPlay(), all) << c.what;
+    }
+    // The file is not needed once the start is over.
+    PlayerStop();
+    ASSERT_TRUE(PlayerStart(path.c_str(), 0, PLAY_FILE));
     std::remove(path.c_str());
-    Block all;
-    for (const Block& b : expected) all.insert(all.end(), b.begin(), b.end());
-    EXPECT_EQ(vd::bufferAtPlay(), all);
+    vd::closeSleepGate();
+    ASSERT_TRUE(vd::waitForSleeper());
+    const auto filled = playTo(BlockBytes * 2);
+    ASSERT_EQ(filled.size(), 2u);
+    EXPECT_EQ(filled[0], expected[Blocks]);
+    EXPECT_EQ(filled[1], expected[Blocks + 1]);
 }
 
 TEST_F(Output, PauseGivesSilenceAndResumeGoesOnFromTheSameTick) {

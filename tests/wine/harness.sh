@@ -8,6 +8,7 @@
 #                                      # its stdout reaches the caller, its exit code is returned
 #   harness_screenshot shot.png        # screenshot of the whole display
 #   harness_winpath /unix/path         # the same path as Windows programs see it (Z:\...)
+#   harness_wait "$pid" 10             # waits for a launched program to end; its exit code (124: timeout)
 #   harness_end "$pid"                 # ends one launched program (by PID)
 #   harness_stop                       # ends everything above; installed as an EXIT trap
 #

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# The patch program under Wine, driven through its real window by patch_driver.exe: every case
+# makes a patch program (the product with an IPS patch appended) and a target in its own folder,
+# starts the program, runs the driver's steps and compares what the driver saw, and the files left
+# behind, with what is expected. Usage: window_test.sh WIN32_BUILD_DIR
+set -uo pipefail
+WIN32_DIR="$(cd "$1" && pwd)"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+PRODUCT="$WIN32_DIR/selfpatch.exe"
+DRIVER="$WIN32_DIR/tests/wine-patch/patch_driver.exe"
+HOLDFILE="$WIN32_DIR/tests/wine-patch/holdfile.exe"
+for f in "$PRODUCT" "$DRIVER" "$HOLDFILE"; do
+  [ -f "$f" ] || { echo "missing $f (build the Windows side first)" >&2; exit 1; }
+done
+# The patch starts right after the image, whose last four bytes must be its zero padding.
+[ "$(tail -c 4 "$PRODUCT" | od -An -tx1 | tr -d ' \n')" = 00000000 ] ||
+  { echo "$PRODUCT does not end with four zero bytes" >&2; exit 1; }
+
+source "$HERE/../wine/harness.sh"
+harness_start || exit 1
+
+failures=0
+CLEANUP=()
+cleanup() {
+  local c
+  for c in "${CLEANUP[@]}"; do eval "$c"; done
+  harness_stop
+}
+trap cleanup EXIT
+
+winpath() { local p="${1//\//\\}"; echo "Z:$p"; }
+
+# IPS pieces as bytes on stdout.
+data_record() { printf "\\x$(printf %02x $(($1 >> 16)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $(($1 & 255)))"
+                printf "\\x00\\x$(printf %02x ${#2})%s" "$2"; }
+rle_record() { printf "\\x$(printf %02x $(($1 >> 16)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $(($1 & 255)))"
+               printf "\\x00\\x00\\x$(printf %02x $(($2 >> 8)))\\x$(printf %02x $(($2 & 255)))%s" "$3"; }
+
+# The usual patch, and the target before and after it.
+records() { data_record 2 xyz; rle_record 10 3 '!'; data_record 20 END; }
+whole_patch() { printf PATCH; records; printf EOF; }
+cut_patch() { printf PATCH; records; data_record 30 abcdef | head -c 7; }
+# Four runs of 64 KB each: more than the small disk holds.
+big_patch() { printf PATCH; records; for i in 0 1 2 3; do rle_record $((100 + i * 65535)) 65535 Z; done; printf EOF; }
+ORIGINAL='0123456789ABCDEF'
+expected() { printf '01xyz56789!!!DEF\0\0\0\0END'; }
+
+# new_case NAME [PATCH_COMMAND]: a folder with Game.exe (the product followed by what the command
+# prints, by default the usual patch) and data.bin; sets CASE (its Unix path).
+new_case() {
+  CASE="$HARNESS_DIR/$1"
+  mkdir -p "$CASE"
+  { cat "$PRODUCT"; ${2:-whole_patch}; } >"$CASE/Game.exe"
+  printf '%s' "$ORIGINAL" >"$CASE/data.bin"
+}
+
+# start [DIR]: starts Game.exe of the case, from DIR (default: the case folder).
+start() {
+  pushd "${1:-$CASE}" >/dev/null || return 1
+  harness_launch "$CASE/Game.exe"
+  PROGRAM_PID=$HARNESS_PID
+  popd >/dev/null
+}
+
+# drive NAME EXPECTED STEPS...: runs the driver and compares its transcript.
+drive() {
+  local name="$1" expected="$2"
+  shift 2
+  local got
+  got="$(harness_run 180 "$DRIVER" window:Game "$@" 2>/dev/null | tr -d '\r')"
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL $name:"
+    diff <(echo "$expected") <(echo "$got") | sed 's/^/    /'
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+check() {  # check NAME COMMAND...: a condition on the files
+  local name="$1"
+  shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+
+same_as_expected() { cmp -s "$1" <(expected); }
+unchanged() { [ "$(cat "$1")" = "$ORIGINAL" ]; }
+missing() { [ ! -e "$1" ]; }
+
+# stop: closes the window and waits for the program to end by itself.
+stop() {
+  harness_run 30 "$DRIVER" window:Game close >/dev/null 2>&1
+  harness_wait "$PROGRAM_PID" 20 >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
+}
+
+waiting='status:      Status: waiting... (black)'
+selected='status:      Status: file selected! (blue)'
+done_='status:      Status: done! (green)'
+dialog='dialog:  Please open the file...'
+select_steps() { echo "click:Select file"; echo "open:$(winpath "$CASE/data.bin")"; }
+
+# --- select, patch, the self copy ----------------------------------------------------------------
+new_case plain
+start
+drive "patch without a selection" "enabled: Patch! 1
+message: Please open the file...
+$waiting" enabled:Patch! click:Patch! message status
+drive "select" "$dialog
+$selected
+enabled: Patch! 1" "click:Select file" "open:$(winpath "$CASE/data.bin")" status enabled:Patch!
+check "select makes the self copy" cmp -s "$CASE/Game.exe" "$CASE/Game.exe_backup"
+check "select does not write the target" unchanged "$CASE/data.bin"
+drive "patch" "message: Operation completed!
+$done_
+enabled: Patch! 0" click:Patch! message status enabled:Patch!
+check "patched bytes" same_as_expected "$CASE/data.bin"
+check "self copy gone after patching" missing "$CASE/Game.exe_backup"
+check "no target backup unless asked" missing "$CASE/data.bin_backup"
+stop
+
+# --- started elsewhere; a cancelled dialog; closing deletes the self copy ------------------------
+new_case elsewhere
+mkdir -p "$HARNESS_DIR/elsewhere-start"
+start "$HARNESS_DIR/elsewhere-start"
+drive "select from another start directory" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+check "self copy beside the program" cmp -s "$CASE/Game.exe" "$CASE/Game.exe_backup"
+check "no self copy in the start directory" missing "$HARNESS_DIR/elsewhere-start/Game.exe_backup"
+drive "cancelled dialog keeps the listing, clears the selection" "message: Please open the file!
+$selected
+enabled: Patch! 1
+message: Please open the file...
+$selected" "click:Select file" cancel message status enabled:Patch! click:Patch! message status
+check "nothing written after the cancelled dialog" unchanged "$CASE/data.bin"
+stop
+check "closing deletes the self copy" missing "$CASE/Game.exe_backup"
+
+# --- backups --------------------------------------------------------------------------------------
+new_case backup
+start
+drive "patch with a backup" "$dialog
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!
+$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! message message status
+check "backup holds the target as it was" unchanged "$CASE/data.bin_backup"
+check "patched after the backup" same_as_expected "$CASE/data.bin"
+drive "second backup replaces the first" "$dialog
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! message message
+check "backup holds the target after the first patching" same_as_expected "$CASE/data.bin_backup"
+stop
+
+# --- patches that cannot be read ------------------------------------------------------------------
+for variant in "no-marker" "cut" "marker-at-the-end"; do
+  case $variant in
+    no-marker) new_case "$variant" true; reason="No patch was found in the file" ;;
+    cut) new_case "$variant" cut_patch; reason="The file ends in the middle of the patch" ;;
+    marker-at-the-end) new_case "$variant" "printf PATCH"; reason="The file ends in the middle of the patch" ;;
+  esac
+  start
+  drive "select refuses a patch program: $variant" "$dialog
+message: Cannot read from $(winpath "$CASE/Game.exe_backup"): $reason.
+$waiting
+enabled: Patch! 1
+message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" message status \
+    enabled:Patch! click:Patch! message
+  check "target untouched: $variant" unchanged "$CASE/data.bin"
+  stop
+done
+
+# --- targets that cannot be opened for writing ----------------------------------------------------
+new_case held
+harness_launch "$HOLDFILE" "$(winpath "$CASE/data.bin")" none "$(winpath "$CASE/held")"
+HOLDER=$HARNESS_PID
+for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+start
+drive "select refuses a target held open without sharing" "$dialog
+message: Cannot open $(winpath "$CASE/data.bin"): Sharing violation.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+stop
+harness_end "$HOLDER"
+check "held target untouched" unchanged "$CASE/data.bin"
+
+new_case read-only
+chattr +i "$CASE/data.bin" && CLEANUP+=("chattr -i '$CASE/data.bin'")
+start
+drive "select refuses a read-only target" "$dialog
+message: Cannot open $(winpath "$CASE/data.bin"): Access denied.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+stop
+chattr -i "$CASE/data.bin"
+check "read-only target untouched" unchanged "$CASE/data.bin"
+
+# --- the self copy or the target changed after "Select file" --------------------------------------
+new_case changed
+start
+drive "select before the self copy is damaged" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+{ cat "$PRODUCT"; cut_patch; } >"$CASE/Game.exe_backup"
+drive "patch refuses a damaged self copy before writing" "message: Cannot read from $(winpath "$CASE/Game.exe_backup"): The file ends in the middle of the patch.
+$selected
+enabled: Patch! 1" click:Patch! message status enabled:Patch!
+check "target untouched by the damaged self copy" unchanged "$CASE/data.bin"
+check "damaged self copy kept" test -e "$CASE/Game.exe_backup"
+rm "$CASE/Game.exe_backup"
+drive "patch without the self copy" "message: Cannot open $(winpath "$CASE/Game.exe_backup"): File not found." click:Patch! message
+cp "$CASE/Game.exe" "$CASE/Game.exe_backup"
+rm "$CASE/data.bin"
+drive "patch without the target" "message: Cannot open $(winpath "$CASE/data.bin"): File not found.
+$selected" click:Patch! message status
+check "missing target not created" missing "$CASE/data.bin"
+stop
+
+# --- the disk fills up while patching -------------------------------------------------------------
+new_case full-disk big_patch
+mkdir -p "$CASE/disk"
+mount -t tmpfs -o size=64k tmpfs "$CASE/disk" && CLEANUP+=("mountpoint -q '$CASE/disk' && umount '$CASE/disk'")
+printf '%s' "$ORIGINAL" >"$CASE/disk/data.bin"
+start
+drive "patch on a full disk" "$dialog
+$selected
+message: Cannot write to $(winpath "$CASE/disk/data.bin"): Disk full.
+$selected
+enabled: Patch! 1" "click:Select file" "open:$(winpath "$CASE/disk/data.bin")" status click:Patch! message status enabled:Patch!
+check "self copy kept after the write error" test -e "$CASE/Game.exe_backup"
+check "records before the full disk stay" test "$(head -c 5 "$CASE/disk/data.bin")" = "01xyz"
+stop
+umount "$CASE/disk"
+
+# --- the self copy cannot be deleted --------------------------------------------------------------
+# Another program holds the self copy open, sharing it for reading and writing but not deletion.
+new_case undeletable
+start
+drive "select" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" rw "$(winpath "$CASE/held")"
+HOLDER=$HARNESS_PID
+for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+drive "patch completes although the self copy stays" "message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Sharing violation.
+message: Operation completed!
+$done_
+enabled: Patch! 0" click:Patch! message message status enabled:Patch!
+check "patched with the self copy held" same_as_expected "$CASE/data.bin"
+harness_end "$HOLDER"
+stop
+
+# --- the self copy cannot be made ------------------------------------------------------------------
+# Another program holds a file of that name open without sharing: the copy fails, the handler goes
+# on and then cannot open that file either.
+new_case no-self-copy
+printf 'older' >"$CASE/Game.exe_backup"
+harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" none "$(winpath "$CASE/held")"
+HOLDER=$HARNESS_PID
+for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+start
+drive "select goes on when the self copy cannot be made" "$dialog
+message: Backup copy of the file Game.exe_backup as not been created!
+message: Cannot open $(winpath "$CASE/Game.exe_backup"): Sharing violation.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message message status
+check "target untouched without a self copy" unchanged "$CASE/data.bin"
+stop
+harness_end "$HOLDER"
+
+echo "$failures failure(s)"
+[ "$failures" = 0 ]
