@@ -22,6 +22,11 @@ FileSource::FileSource(platform::File& file) : file_(file), block_(blockSize) {}
 
 int64_t FileSource::read(void* destination, uint32_t n) {
     auto* out = static_cast<uint8_t*>(destination);
+    if (n <= end_ - next_) {  // the usual case: a field or record within the block
+        std::memcpy(out, block_.data() + next_, n);
+        next_ += n;
+        return n;
+    }
     uint32_t done = 0;
     while (done < n) {
         if (next_ == end_) {
