@@ -23,4 +23,8 @@ int64_t findMarker(const uint8_t* bytes, size_t n) {
     return -1;
 }
 
+bool endsInFourZeros(const uint8_t* bytes, size_t n) {
+    return n >= 4 && bytes[n - 4] == 0 && bytes[n - 3] == 0 && bytes[n - 2] == 0 && bytes[n - 1] == 0;
+}
+
 }  // namespace patch

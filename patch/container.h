@@ -17,4 +17,8 @@ bool isHeader(const uint8_t* bytes);
 // Position of the first marker that lies wholly within the n bytes, or -1.
 int64_t findMarker(const uint8_t* bytes, size_t n);
 
+// Whether the n bytes end in four zero bytes: a program image must, so that a patch appended to
+// it completes the marker.
+bool endsInFourZeros(const uint8_t* bytes, size_t n);
+
 }  // namespace patch

@@ -1,5 +1,7 @@
 #include "tools/imagecheck/pe_image.h"
 
+#include "patch/container.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,7 +53,7 @@ TEST(PadWithZeroTail, GrowsTheLastSectionByOneAlignmentUnit) {
     std::string error;
     ASSERT_TRUE(PadWithZeroTail(b, error)) << error;
     EXPECT_EQ(b.size(), 0x800u);
-    EXPECT_TRUE(EndsInFourZeros(b));
+    EXPECT_TRUE(patch::endsInFourZeros(b.data(), b.size()));
     EXPECT_EQ(get32(b, section(1) + 16), 0x400u);  // raw size
     EXPECT_EQ(get32(b, section(1) + 8), 0x400u);   // virtual size covers the raw bytes
     EXPECT_EQ(get32(b, sizeOfImage), 0x3000u);
@@ -101,14 +103,14 @@ TEST(PadWithZeroTail, RefusesWhatItCannotPadSafely) {
     EXPECT_FALSE(PadWithZeroTail(tiny, error));
 }
 
-TEST(FindMarker, FindsOnlyTheWholeNineBytes) {
+TEST(ImageCheck, FindsOnlyTheWholeMarker) {
     const uint8_t marker[] = {0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H'};
     std::vector<uint8_t> b(100, 0x41);
-    EXPECT_EQ(FindMarker(b), -1);
+    EXPECT_EQ(patch::findMarker(b.data(), b.size()), -1);
     std::copy(marker + 1, marker + 9, b.begin() + 10);  // only three zeros before the header
-    EXPECT_EQ(FindMarker(b), -1);
+    EXPECT_EQ(patch::findMarker(b.data(), b.size()), -1);
     std::copy(marker, marker + 8, b.end() - 8);  // cut off at the end
-    EXPECT_EQ(FindMarker(b), -1);
+    EXPECT_EQ(patch::findMarker(b.data(), b.size()), -1);
     std::copy(marker, marker + 9, b.begin() + 40);
-    EXPECT_EQ(FindMarker(b), 40);
+    EXPECT_EQ(patch::findMarker(b.data(), b.size()), 40);
 }

@@ -3,6 +3,7 @@
 // takes it as up to date) unless it ends so and holds the patch marker nowhere. Prints its size.
 #include <cstdio>
 
+#include "patch/container.h"
 #include "tools/imagecheck/pe_image.h"
 
 namespace {
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
     size_t original = image.size();
     std::string error;
     if (!PadWithZeroTail(image, error)) return refuse(path, error);
-    if (!EndsInFourZeros(image)) return refuse(path, "its last four bytes are not zero");
-    int64_t marker = FindMarker(image);
+    if (!patch::endsInFourZeros(image.data(), image.size()))
+        return refuse(path, "its last four bytes are not zero");
+    int64_t marker = patch::findMarker(image.data(), image.size());
     if (marker >= 0) {
         return refuse(path, "it holds the patch marker 00 00 00 00 'PATCH' at offset " + std::to_string(marker));
     }

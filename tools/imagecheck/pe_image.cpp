@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "patch/container.h"
+
 namespace {
 
 uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
@@ -20,10 +22,6 @@ const size_t virtualSizeAt = 8, virtualAddressAt = 12, rawSizeAt = 16, rawPointe
 const size_t sectionHeaderSize = 40;
 
 }  // namespace
-
-bool EndsInFourZeros(const std::vector<uint8_t>& image) {
-    return image.size() >= 4 && std::all_of(image.end() - 4, image.end(), [](uint8_t b) { return b == 0; });
-}
 
 bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error) {
     if (image.size() < 0x40 || image[0] != 'M' || image[1] != 'Z') {
@@ -59,7 +57,7 @@ bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error) {
         error = "the file does not end with its last section";
         return false;
     }
-    if (EndsInFourZeros(image)) return true;
+    if (patch::endsInFourZeros(image.data(), image.size())) return true;
     if (last != highest) {
         error = "the last section in the file is not the last one in memory";
         return false;
@@ -80,10 +78,4 @@ bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error) {
     uint32_t imageSize = alignUp(read32(image, last + virtualAddressAt) + virtualSize, sectionAlignment);
     write32(image, optional + sizeOfImageAt, std::max(read32(image, optional + sizeOfImageAt), imageSize));
     return true;
-}
-
-int64_t FindMarker(const std::vector<uint8_t>& image) {
-    static const uint8_t marker[] = {0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H'};
-    auto found = std::search(image.begin(), image.end(), std::begin(marker), std::end(marker));
-    return found == image.end() ? -1 : found - image.begin();
 }
