@@ -16,7 +16,11 @@ for package in vodovod flobopuyo; do
   if [ ! -f "$target/.unpacked" ]; then
     work=$(mktemp -d "$cache/.fetch.XXXXXX")
     chmod 777 "$work"  # apt's download user writes here
-    (cd "$work" && apt-get download -qq "$package" >/dev/null)
+    # A machine whose package lists were never fetched knows no package: fetch them once.
+    if ! (cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1); then
+      apt-get -o DPkg::Lock::Timeout=600 update -qq
+      (cd "$work" && apt-get download -qq "$package" >/dev/null)
+    fi
     rm -rf "$target"
     mkdir -p "$target"
     dpkg -x "$work"/"$package"_*.deb "$target"
