@@ -17,7 +17,8 @@ void MainForm::Form1Create(gui::Object&) {
     std::string baseName = BaseName(program);
     std::string textFile = baseName + ".txt";
     if (platform::isRegularFile(textFile.c_str())) {
-        Memo1->setText(TextFileContent(textFile.c_str()).c_str());
+        TextBuffer text = TextFileContent(textFile.c_str());
+        Memo1->setText(text ? text.get() : "");
     } else {
         Memo1->append(DefaultMemoText(baseName, platform::fileSize(program.c_str())).c_str());
     }

@@ -1,16 +1,15 @@
 #include "shell/TextFile.h"
 
-#include <cstring>
-
 #include "platform/file.h"
 
-std::string TextFileContent(const char* path) {
+TextBuffer TextFileContent(const char* path) {
     platform::File file;
     if (!file.open(path, platform::File::Mode::ReadShared)) return {};
     int64_t size = file.size();
-    if (size <= 0 || size > UINT32_MAX) return {};
-    std::string text(static_cast<size_t>(size), '\0');
-    if (file.read(&text[0], static_cast<uint32_t>(size)) != size) return {};
-    text.resize(std::strlen(text.c_str()));
+    if (size <= 0 || size >= UINT32_MAX) return {};
+    // Allocated without ending the program when the memory is short.
+    TextBuffer text(static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)));
+    if (!text || file.read(text.get(), static_cast<uint32_t>(size)) != size) return {};
+    text.get()[size] = '\0';
     return text;
 }

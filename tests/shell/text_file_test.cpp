@@ -29,27 +29,33 @@ protected:
     std::string folder_;
 };
 
+// What the memo would show: no text is an empty memo.
+std::string content(const std::string& path) {
+    TextBuffer text = TextFileContent(path.c_str());
+    return text ? text.get() : "";
+}
+
 }  // namespace
 
 TEST_F(TextFileTest, WholeFileWithLineEndingsUnchanged) {
     std::string text = "first\r\nsecond\nthird\r";
-    EXPECT_EQ(TextFileContent(write("a.txt", text).c_str()), text);
+    EXPECT_EQ(content(write("a.txt", text)), text);
 }
 
 TEST_F(TextFileTest, EndsAtTheFirstZeroByte) {
-    EXPECT_EQ(TextFileContent(write("a.txt", std::string("before\0after\0", 13)).c_str()), "before");
-    EXPECT_EQ(TextFileContent(write("b.txt", std::string("\0rest", 5)).c_str()), "");
+    EXPECT_EQ(content(write("a.txt", std::string("before\0after\0", 13))), "before");
+    EXPECT_EQ(content(write("b.txt", std::string("\0rest", 5))), "");
 }
 
 TEST_F(TextFileTest, EmptyMissingOrUnreadableGivesEmptyText) {
-    EXPECT_EQ(TextFileContent(write("empty.txt", "").c_str()), "");
-    EXPECT_EQ(TextFileContent((folder_ + "/missing.txt").c_str()), "");
+    EXPECT_EQ(content(write("empty.txt", "")), "");
+    EXPECT_EQ(content(folder_ + "/missing.txt"), "");
     std::string folder = folder_ + "/folder.txt";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    EXPECT_EQ(TextFileContent(folder.c_str()), "");
+    EXPECT_EQ(content(folder), "");
 }
 
 TEST_F(TextFileTest, SingleByteTextPassesThrough) {
     std::string text = "caf\xE9 \xA9 \x80\xFF";
-    EXPECT_EQ(TextFileContent(write("a.txt", text).c_str()), text);
+    EXPECT_EQ(content(write("a.txt", text)), text);
 }

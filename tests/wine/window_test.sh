@@ -45,6 +45,11 @@ case "$case" in
     rm "$start/selfpatch.txt"
     mkdir "$start/selfpatch.txt"
     drive memo "$app/selfpatch.exe" "$start" selfpatch || status=1
+    # One too big for the program's memory cannot be loaded: an empty memo, and the program runs.
+    rmdir "$start/selfpatch.txt"
+    truncate -s 3G "$start/selfpatch.txt"
+    drive memo "$app/selfpatch.exe" "$start" selfpatch "$HARNESS_DIR/empty.txt" || status=1
+    rm "$start/selfpatch.txt"
     # Whatever the real extension, the default text names BaseName.exe.
     cp "$app/selfpatch.exe" "$app/fix.com"
     drive memo "$app/fix.com" "$start" fix || status=1
