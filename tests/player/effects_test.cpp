@@ -304,6 +304,23 @@ TEST(NoteDelay, StartsOnTickYOrNever) {
     }
 }
 
+TEST(NoteDelay, DelayedStartTakesTheSampleVolumeThenTheColumnAndKeepsPanning) {
+    TestSong s(1, {4});
+    s.note(0, 0, 0, C4, 8, 50);
+    s.note(0, 1, 0, C5, Extended, 0xD2).volumeColumn = 0x20;
+    ASSERT_TRUE(s.ticks(7));
+    // Tick 0 undoes the instrument reset and the column: volume 64, panning 50, old period.
+    EXPECT_EQ(s.ch(0).volume, 64);
+    EXPECT_EQ(s.ch(0).panning, 50);
+    EXPECT_EQ(s.ch(0).period, PeriodC4);
+    ASSERT_TRUE(s.ticks(2));
+    EXPECT_EQ(s.ch(0).volume, 16) << "sample volume 64, then the column's 0x20";
+    EXPECT_EQ(s.ch(0).panning, 50) << "not taken from the sample";
+    EXPECT_EQ(s.ch(0).period, PeriodC5);
+    EXPECT_EQ(s.ch(0).voice->finalVolume, 32);  // 16 / 64 x 127.5, rounded
+    EXPECT_EQ(s.ch(0).voice->finalPan, 50);
+}
+
 TEST(NoteCut, EC2SilencesFromTick2AndEC0DoesNothing) {
     TestSong s(2, {4});
     s.note(0, 0, 0, C4, Extended, 0xC2);
