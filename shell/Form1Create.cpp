@@ -20,7 +20,9 @@ void MainForm::Form1Create(gui::Object&) {
         TextBuffer text = TextFileContent(textFile.c_str());
         Memo1->setText(text ? text.get() : "");
     } else {
-        Memo1->append(DefaultMemoText(baseName, platform::fileSize(program.c_str())).c_str());
+        // A size the system cannot tell reads as 0, like every failed look-up here.
+        int64_t size = platform::fileSize(program.c_str());
+        Memo1->append(DefaultMemoText(baseName, size < 0 ? 0 : size).c_str());
     }
 
     Label1->setText("     Status: waiting...");
