@@ -8,9 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/harness.sh"
 . "$here/pulse.sh"
 
-harness_start
-# The harness's clean-up is not written for set -e.
-trap 'set +e; pulse_stop; harness_stop' EXIT
+audio_session_start
 pulse_start "$HARNESS_DIR/pulse"
 
 pulse_record "$HARNESS_DIR/recorded.raw"

@@ -8,8 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/harness.sh"
 . "$here/pulse.sh"
 
-harness_start
-trap 'set +e; harness_stop' EXIT
+audio_session_start
 pulse_no_server "$HARNESS_DIR/pulse"
 "$native/mkdemoxm" "$HARNESS_DIR/music.xm"
 cd "$HARNESS_DIR"

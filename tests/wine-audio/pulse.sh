@@ -1,6 +1,13 @@
 # Bash functions for audio tests: a private PulseAudio server with one null sink at 48000 Hz,
 # 16-bit stereo, on its own socket and runtime folder, and a recorder of its monitor. Only the
-# processes started here are ended, by PID. Source this file; call pulse_start DIR first.
+# processes started here are ended, by PID. Source this file after the harness.
+
+# audio_session_start: starts the test harness (display, prefix, Wine server) and arranges that
+# it, and any sound server and recorder started here, end when the test script exits.
+audio_session_start() {
+  harness_start
+  trap 'set +e; pulse_stop; harness_stop' EXIT
+}
 
 # pulse_no_server DIR: points clients at a server that does not exist, and forbids them to start
 # one of their own: the machine then has no sound device at all.

@@ -13,9 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 for f in "$win32/selfpatch.exe" "$win32/tests/wine/window_driver.exe"; do
   [ -f "$f" ] || { echo "missing $f: build the Windows side first (make win32)" >&2; exit 1; }
 done
-harness_start
-# The harness's clean-up is not written for set -e.
-trap 'set +e; pulse_stop; harness_stop' EXIT
+audio_session_start
 app="$HARNESS_DIR/app" start="$HARNESS_DIR/start"
 mkdir -p "$app" "$start"
 cp "$win32/selfpatch.exe" "$app/"
