@@ -1,7 +1,8 @@
 // The default wave output device, playing one buffer in an endless loop. The format is fixed:
 // PCM, 48000 frames per second, 2 channels, 16-bit signed samples, left first (4 bytes a frame).
-// Win32 side: waveOut on WAVE_MAPPER. POSIX side: a virtual device whose play position the tests
-// move (platform/virtual_device.h).
+// Win32 side: waveOut on WAVE_MAPPER, from winmm.dll loaded out of the system folder when the
+// first device opens (without it, open() fails as without a sound card). POSIX side: a virtual
+// device whose play position the tests move (platform/virtual_device.h).
 #pragma once
 #include <cstdint>
 
