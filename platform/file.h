@@ -21,9 +21,16 @@ public:
     enum class From { Begin, Current };
 
     File() = default;
-    ~File();
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
+    ~File() { close(); }
+    File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = invalid; }
+    File& operator=(File&& other) noexcept {
+        if (this != &other) {
+            close();
+            handle_ = other.handle_;
+            other.handle_ = invalid;
+        }
+        return *this;
+    }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 

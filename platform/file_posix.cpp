@@ -12,19 +12,6 @@ int lastError() { return errno; }
 
 std::string errorText(int code) { return std::strerror(code); }
 
-File::~File() { close(); }
-
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = invalid; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = invalid;
-    }
-    return *this;
-}
-
 bool File::open(const char* path, Mode mode) {
     close();
     int fd = ::open(path, mode == Mode::ReadShared ? O_RDONLY : O_RDWR);

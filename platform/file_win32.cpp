@@ -29,19 +29,6 @@ std::string errorText(int code) {
     return result;
 }
 
-File::~File() { close(); }
-
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = invalid; }
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = invalid;
-    }
-    return *this;
-}
-
 bool File::open(const char* path, Mode mode) {
     close();
     HANDLE h = mode == Mode::ReadShared
