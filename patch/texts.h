@@ -4,8 +4,6 @@
 
 namespace patch {
 
-// The part after the last directory separator ('\' or '/').
-std::string fileNameOf(const std::string& path);
 // A file's backup beside it: the full path + "_backup". The self copy of the program is the
 // program's backup path; the target backup is the target's.
 std::string backupPathOf(const std::string& path);

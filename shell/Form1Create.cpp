@@ -1,8 +1,8 @@
 #include "platform/file.h"
+#include "platform/path.h"
 #include "shell/BaseName.h"
 #include "shell/DefaultMemoText.h"
 #include "shell/MusicHandOff.h"
-#include "shell/ProgramFile.h"
 #include "shell/TextFile.h"
 #include "shell/Unit1.h"
 
@@ -13,7 +13,7 @@ void MainForm::Form1Create(gui::Object&) {
     Memo1->clear();
 
     // The optional files are looked up by relative name, so in the start directory.
-    std::string program = ProgramPath();
+    std::string program = platform::programPath();
     std::string baseName = BaseName(program);
     std::string textFile = baseName + ".txt";
     if (platform::isRegularFile(textFile.c_str())) {

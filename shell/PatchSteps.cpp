@@ -4,12 +4,13 @@
 #include "patch/listing.h"
 #include "patch/texts.h"
 #include "platform/file.h"
+#include "platform/path.h"
 #include "shell/ProgramFile.h"
 #include "shell/Unit1.h"
 
 void MakeSelfCopy() {
     SetCurrentDirectoryA(StartDirectory);
-    std::string program = ProgramPath();
+    std::string program = platform::programPath();
     if (!platform::copyFile(program.c_str(), SelfCopyPath().c_str()))
         gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
 }

@@ -1,11 +1,6 @@
 #include "shell/ProgramFile.h"
 
-#include <windows.h>
+#include "patch/texts.h"
+#include "platform/path.h"
 
-std::string ProgramPath() {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
-std::string SelfCopyPath() { return ProgramPath() + "_backup"; }
+std::string SelfCopyPath() { return patch::backupPathOf(platform::programPath()); }

@@ -6,14 +6,13 @@
 #include "patch/file_error.h"
 
 TEST(Texts, PathsAndMessages) {
-    EXPECT_EQ(patch::fileNameOf("C:\\Games\\data.bin"), "data.bin");
-    EXPECT_EQ(patch::fileNameOf("/tmp/x/data.bin"), "data.bin");
-    EXPECT_EQ(patch::fileNameOf("data.bin"), "data.bin");
-    EXPECT_EQ(patch::backupPathOf("C:\\Games\\data.bin"), "C:\\Games\\data.bin_backup");
-    EXPECT_EQ(patch::selfCopyNotCreatedText("C:\\Patches\\update.exe"),
+    EXPECT_EQ(patch::backupPathOf("/games/data.bin"), "/games/data.bin_backup");
+    EXPECT_EQ(patch::backupPathOf("data.bin"), "data.bin_backup");
+    // "as not been" is the system's own text, spelling included.
+    EXPECT_EQ(patch::selfCopyNotCreatedText("/patches/update.exe"),
               "Backup copy of the file update.exe_backup as not been created!");
-    EXPECT_EQ(patch::backupCreatedText("C:\\Games\\data.bin"), "Backup copy of the file: data.bin_backup");
-    EXPECT_EQ(patch::backupNotCreatedText("C:\\Games\\data.bin"),
+    EXPECT_EQ(patch::backupCreatedText("/games/data.bin"), "Backup copy of the file: data.bin_backup");
+    EXPECT_EQ(patch::backupNotCreatedText("data.bin"),
               "Backup copy of the file data.bin_backup has not been created!");
 }
 

@@ -1,14 +1,11 @@
-// The few system services the tool needs beyond platform/file.h: where it lives, whether two
-// names are one file, and replacing a file in one step. host_posix.cpp and host_win32.cpp.
+// The few system services the tool needs beyond platform/: whether two names are one file, and
+// replacing a file in one step. host_posix.cpp and host_win32.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace mkselfpatch {
-
-// The folder of the running executable, with its trailing separator; empty if unknown.
-std::string ownFolder();
 
 // True when both names exist and are the same file (also through links or other spellings).
 bool sameFile(const std::string& a, const std::string& b);

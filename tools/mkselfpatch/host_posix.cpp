@@ -1,14 +1,13 @@
 #include "tools/mkselfpatch/host.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file.h"
-#include "tools/mkselfpatch/paths.h"
+#include "platform/path.h"
 
 namespace mkselfpatch {
 
@@ -57,13 +56,6 @@ private:
 };
 
 }  // namespace
-
-std::string ownFolder() {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return std::string();
-    return folderOf(std::string(path, static_cast<size_t>(n)));
-}
 
 bool sameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/file.h"
-#include "tools/mkselfpatch/paths.h"
+#include "platform/path.h"
 
 namespace mkselfpatch {
 
@@ -78,13 +78,6 @@ private:
 
 }  // namespace
 
-std::string ownFolder() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n == 0 || n >= sizeof path) return std::string();
-    return folderOf(std::string(path, n));
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
     auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
         // No access rights are needed to ask for a file's identity, and every sharing mode is
@@ -100,7 +93,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& reason) {
-    std::string folder = folderOf(path);
+    std::string folder = platform::folderOf(path);
     TemporaryFile temporary(folder.empty() ? std::string(".") : folder);
     if (!temporary.created() || !temporary.fill(bytes) || !temporary.renameTo(path)) {
         reason = platform::errorText(static_cast<int>(temporary.error()));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
@@ -48,7 +49,7 @@ bool read(Input& input) {
 // selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
 // build's stub of the same tree.
 std::string defaultStub(std::string& looked) {
-    std::string beside = ownFolder() + "selfpatch.exe";
+    std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
     looked = quoted(beside);
     if (platform::isRegularFile(beside.c_str())) return beside;
 #ifdef SELFPATCH_BUILD_STUB

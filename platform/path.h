@@ -1,0 +1,22 @@
+// File names and the program's own path. A path's folder ends at its last folder separator; what
+// separates folders is the system's: "\", "/" and a drive's ":" on Windows ("C:fix.exe" is
+// fix.exe on drive C), only "/" on POSIX, where "\" and ":" may stand in a name.
+#pragma once
+#include <string>
+
+namespace platform {
+
+extern const char folderSeparators[];
+
+// The part after the last folder separator: "C:\games\patch.exe" gives "patch.exe".
+std::string fileNameOf(const std::string& path);
+// The part up to and including the last folder separator; empty for a bare name.
+std::string folderOf(const std::string& path);
+// The path without its file name's last extension (the last dot and what follows it):
+// "dir/fix.final.exe" gives "dir/fix.final"; a dot in a folder is no extension.
+std::string withoutExtension(const std::string& path);
+
+// The full path of the running program's file, as the system reports it; empty if it cannot.
+std::string programPath();
+
+}  // namespace platform
