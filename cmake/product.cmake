@@ -4,7 +4,9 @@
 include(${CMAKE_SOURCE_DIR}/cmake/host-tool.cmake)
 add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
                          ${CMAKE_SOURCE_DIR}/tools/imagecheck/pe_image.cpp
-                         ${CMAKE_SOURCE_DIR}/patch/container.cpp)
+                         ${CMAKE_SOURCE_DIR}/patch/container.cpp
+                         ${CMAKE_SOURCE_DIR}/platform/whole_file.cpp
+                         ${CMAKE_SOURCE_DIR}/platform/file_posix.cpp)
 
 add_executable(selfpatch WIN32 ${CMAKE_SOURCE_DIR}/form.cpp)
 target_link_libraries(selfpatch PRIVATE shell gui resources manifest)

@@ -1,9 +1,9 @@
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/whole_file.h"
 #include "shell/BaseName.h"
 #include "shell/DefaultMemoText.h"
 #include "shell/MusicHandOff.h"
-#include "shell/TextFile.h"
 #include "shell/Unit1.h"
 
 void MainForm::Form1Create(gui::Object&) {
@@ -17,8 +17,11 @@ void MainForm::Form1Create(gui::Object&) {
     std::string baseName = BaseName(program);
     std::string textFile = baseName + ".txt";
     if (platform::isRegularFile(textFile.c_str())) {
-        TextBuffer text = TextFileContent(textFile.c_str());
-        Memo1->setText(text ? text.get() : "");
+        // Shown up to its first zero byte. Whatever stops the reading (no access, too big for the
+        // memory left) leaves the memo empty.
+        platform::FileContent text;
+        platform::readWholeFile(textFile.c_str(), text);
+        Memo1->setText(text.text());
     } else {
         // A size the system cannot tell reads as 0, like every failed look-up here.
         int64_t size = platform::fileSize(program.c_str());

@@ -4,20 +4,10 @@
 #include <cstdio>
 
 #include "patch/container.h"
+#include "platform/whole_file.h"
 #include "tools/imagecheck/pe_image.h"
 
 namespace {
-
-bool load(const char* path, std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    uint8_t block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 bool save(const char* path, const std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(path, "wb");
@@ -42,8 +32,9 @@ int main(int argc, char** argv) {
     }
     const char* path = argv[1];
     std::vector<uint8_t> image;
-    if (!load(path, image)) {
-        std::perror(path);
+    platform::WholeFile outcome = platform::readWholeFile(path, image);
+    if (outcome != platform::WholeFile::Read) {
+        std::fprintf(stderr, "imagecheck: cannot read %s: %s\n", path, platform::readFailureText(outcome).c_str());
         return 1;
     }
     size_t original = image.size();

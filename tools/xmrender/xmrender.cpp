@@ -16,6 +16,7 @@
 #include "player/records.h"
 #include "player/render.h"
 #include "player/source.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ bool parseNumber(const char* text, unsigned long& value) {
     char* end = nullptr;
     value = std::strtoul(text, &end, 10);
     return errno == 0 && *end == '\0';
-}
-
-bool readWhole(const char* path, std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 void put16(uint8_t*& p, uint32_t v) {
@@ -93,8 +83,10 @@ int main(int argc, char** argv) {
     const char* output = argv[i + 1];
 
     std::vector<uint8_t> module;
-    if (!readWhole(input, module)) {
-        std::fprintf(stderr, "xmrender: cannot read %s: %s\n", input, std::strerror(errno));
+    const platform::WholeFile outcome = platform::readWholeFile(input, module);
+    if (outcome != platform::WholeFile::Read) {
+        std::fprintf(stderr, "xmrender: cannot read %s: %s\n", input,
+                     platform::readFailureText(outcome).c_str());
         return 1;
     }
     if (volumeSet) player::PlayerSetVolume(uint32_t(volume));
