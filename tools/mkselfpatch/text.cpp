@@ -1,17 +1,12 @@
 #include "tools/mkselfpatch/text.h"
 
+#include "patch/listing.h"
+
 namespace mkselfpatch {
 
-std::string hex(uint64_t value) {
-    char digits[16];
-    int n = 0;
-    do {
-        digits[n++] = "0123456789ABCDEF"[value & 15];
-        value >>= 4;
-    } while (value != 0);
-    std::string text = "0x";
-    while (n > 0) text += digits[--n];
-    return text;
+std::string hex(uint64_t position) {
+    // The tool reads at most maxInputSize (256 MB) per file, so every position fits 32 bits.
+    return "0x" + patch::HexText(static_cast<uint32_t>(position));
 }
 
 }  // namespace mkselfpatch

@@ -5,7 +5,8 @@
 
 namespace mkselfpatch {
 
-// "0x" and uppercase hexadecimal digits without leading zeros, as offsets are written.
-std::string hex(uint64_t value);
+// A position in the tool's inputs: "0x" and then the offset as the program's record table writes
+// it (patch::HexText: uppercase, no leading zeros).
+std::string hex(uint64_t position);
 
 }  // namespace mkselfpatch
