@@ -9,7 +9,7 @@ add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
                          ${CMAKE_SOURCE_DIR}/platform/file_posix.cpp)
 
 add_executable(selfpatch WIN32 ${CMAKE_SOURCE_DIR}/form.cpp)
-target_link_libraries(selfpatch PRIVATE shell gui resources manifest)
+target_link_libraries(selfpatch PRIVATE cxx_runtime shell gui resources manifest)
 set_target_properties(selfpatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(selfpatch host_imagecheck)
 add_custom_command(TARGET selfpatch POST_BUILD

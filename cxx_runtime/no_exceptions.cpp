@@ -1,5 +1,5 @@
-// The parts of the C++ runtime that the program replaces so that it needs no exception support:
-// allocation and the library's error exits end the process instead of throwing.
+// The parts of the C++ runtime that the Windows programs replace so that they need no exception
+// support: allocation and the library's error exits end the process instead of throwing.
 #include <bits/functexcept.h>
 
 #include <cstdlib>
