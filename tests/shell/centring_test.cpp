@@ -1,4 +1,4 @@
-#include "shell/Centring.h"
+#include "shell/centring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Fade.h"
+#include "shell/fade_steps.h"
 
 std::optional<uint8_t> FadeInStep(uint8_t opacity) {
     if (opacity >= 255) return std::nullopt;

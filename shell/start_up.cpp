@@ -1,9 +1,43 @@
+// Start-up: BuildMainForm makes the window and its components and ends with Form1Create, which
+// fills them in, starts the fade-in and hands the music to the player.
 #include <memory>
 
 #include "gui/application.h"
 #include "gui/font.h"
-#include "shell/CentreForm.h"
+#include "platform/file.h"
+#include "platform/path.h"
+#include "platform/whole_file.h"
 #include "shell/Unit1.h"
+#include "shell/centring.h"
+#include "shell/info_text.h"
+#include "shell/music_hand_off.h"
+#include "shell/program_file.h"
+
+namespace {
+
+// Collects each monitor's full rectangle (not its work area).
+BOOL CALLBACK collectMonitor(HMONITOR, HDC, LPRECT area, LPARAM list) {
+    reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back(
+        {area->left, area->top, area->right, area->bottom});
+    return TRUE;
+}
+
+// Centres the form on the monitor under the mouse pointer.
+void CentreForm(gui::Form& form) {
+    POINT pointer = {};
+    GetCursorPos(&pointer);
+    std::vector<ScreenRect> monitors;
+    if (!EnumDisplayMonitors(nullptr, nullptr, collectMonitor, reinterpret_cast<LPARAM>(&monitors))) {
+        monitors.clear();
+    }
+    ScreenRect primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    ScreenRect monitor = MonitorUnderPointer(monitors, {pointer.x, pointer.y}, primary);
+    RECT outer = form.bounds();
+    ScreenPoint origin = CentredOrigin(monitor, outer.right - outer.left, outer.bottom - outer.top);
+    form.setPosition(origin.x, origin.y);
+}
+
+}  // namespace
 
 MainForm* MainFormInstance = nullptr;
 char StartDirectory[MAX_PATH + 1] = {};
@@ -58,4 +92,34 @@ void BuildMainForm(MainForm*& instance) {
     SendMessageA(form.handle(), WM_INITMENU, 0, 0);
 
     record->Form1Create(*record);
+}
+
+void MainForm::Form1Create(gui::Object&) {
+    // Left empty when the directory does not fit; switching to it later then does nothing.
+    GetCurrentDirectoryA(sizeof StartDirectory, StartDirectory);
+    FileSelected = 0;
+    Memo1->clear();
+
+    // The optional files are looked up by relative name, so in the start directory.
+    std::string program = platform::programPath();
+    std::string baseName = BaseName(program);
+    std::string textFile = baseName + ".txt";
+    if (platform::isRegularFile(textFile.c_str())) {
+        // Shown up to its first zero byte. Whatever stops the reading (no access, too big for the
+        // memory left) leaves the memo empty.
+        platform::FileContent text;
+        platform::readWholeFile(textFile.c_str(), text);
+        Memo1->setText(text.text());
+    } else {
+        // A size the system cannot tell reads as 0, like every failed look-up here.
+        int64_t size = platform::fileSize(program.c_str());
+        Memo1->append(DefaultMemoText(baseName, size < 0 ? 0 : size).c_str());
+    }
+
+    Label1->setText("     Status: waiting...");
+    Form1->setText(baseName.c_str());
+    // Still hidden: the window is first shown fully transparent.
+    FadeInTimer->start();
+    Form1->setOpacity(0);
+    MusicHandOff(baseName);
 }

@@ -1,4 +1,4 @@
-#include "shell/Fade.h"
+#include "shell/fade_steps.h"
 
 #include <gtest/gtest.h>
 

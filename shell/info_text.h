@@ -1,4 +1,4 @@
-// The information text shown when no BaseName.txt lies in the start directory: six lines about
+// The information memo's text when no BaseName.txt lies in the start directory: six lines about
 // the patch, the last without a line break.
 #pragma once
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/BaseName.h"
+#include "shell/program_file.h"
 
 #include <gtest/gtest.h>
 

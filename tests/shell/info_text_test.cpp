@@ -1,4 +1,4 @@
-#include "shell/DefaultMemoText.h"
+#include "shell/info_text.h"
 
 #include <gtest/gtest.h>
 

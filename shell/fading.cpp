@@ -1,7 +1,8 @@
-// Fading the window in after start-up and out before it closes.
+// Fading the window in after start-up and out before it closes: the ticks of the two timers and
+// the close handler. The steps themselves are in fade_steps.cpp.
 #include "platform/file.h"
-#include "shell/Fade.h"
-#include "shell/ProgramFile.h"
+#include "shell/fade_steps.h"
+#include "shell/program_file.h"
 #include "shell/Unit1.h"
 
 void MainForm::FadeInTimerTick(gui::Object&) {

@@ -1,4 +1,4 @@
-#include "shell/MusicHandOff.h"
+#include "shell/music_hand_off.h"
 
 #include "platform/file.h"
 #include "platform/whole_file.h"

@@ -1,4 +1,4 @@
-#include "shell/Centring.h"
+#include "shell/centring.h"
 
 ScreenRect MonitorUnderPointer(const std::vector<ScreenRect>& monitors, ScreenPoint pointer,
                                const ScreenRect& primary) {

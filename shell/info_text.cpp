@@ -1,4 +1,4 @@
-#include "shell/DefaultMemoText.h"
+#include "shell/info_text.h"
 
 std::string DefaultMemoText(const std::string& baseName, int64_t programSize) {
     std::string text = " The following executable patch was created by\r\n";

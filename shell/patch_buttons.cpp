@@ -1,0 +1,119 @@
+// "Select file" and "Patch!": the two handlers over the patch engine, with the steps they share
+// (the self copy, the record table, showing a failed engine step).
+#include "gui/application.h"
+#include "patch/engine.h"
+#include "patch/listing.h"
+#include "patch/texts.h"
+#include "platform/file.h"
+#include "platform/path.h"
+#include "shell/Unit1.h"
+#include "shell/program_file.h"
+
+namespace {
+
+// Copies the running program to its self copy, from which the patch is read (the running file
+// itself is never opened). Says so when the copy fails and returns either way: an older self
+// copy may still be there to read.
+void MakeSelfCopy() {
+    SetCurrentDirectoryA(StartDirectory);
+    std::string program = platform::programPath();
+    if (!platform::copyFile(program.c_str(), SelfCopyPath().c_str()))
+        gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
+}
+
+// Fills RecordGrid as the engine walks the records: row r holds record r + 1 (number, offset,
+// last position covered, "Execute"), and the row count follows the records. It starts from one
+// empty row, which a patch without records leaves empty.
+class RecordTable final : public patch::RecordSink {
+public:
+    explicit RecordTable(gui::StringGrid& grid) : grid_(grid) {
+        grid_.setRowCount(1);
+        for (int column = 0; column < 4; ++column) grid_.setCell(column, 0, "");
+    }
+
+    void record(uint32_t number, const patch::Record& record) override {
+        int row = static_cast<int>(number) - 1;
+        if (grid_.rowCount() <= row) grid_.setRowCount(row + 1);
+        patch::ListingRow texts = patch::listingRow(number, record);
+        grid_.setCell(0, row, texts.number);
+        grid_.setCell(1, row, texts.offset);
+        grid_.setCell(2, row, texts.last);
+        grid_.setCell(3, row, texts.action);
+    }
+
+private:
+    gui::StringGrid& grid_;
+};
+
+// Shows why an engine step failed: "Wrong IPS file!" (which also clears FileSelected) or the
+// file error with the file's full path and the system's reason.
+void ReportFailure(const patch::Status& status) {
+    if (status.kind == patch::Status::Kind::WrongHeader) {
+        gui::showMessage(patch::wrongIpsText);
+        FileSelected = 0;
+    } else {
+        gui::showMessage(patch::errorMessage(status.error).c_str());
+    }
+}
+
+}  // namespace
+
+// "Select file": the user chooses the target; the patch is located in a fresh self copy and every
+// record is listed, with the target opened for writing but not written, so that a damaged patch
+// or an unwritable target is refused before "Patch!" changes anything.
+void MainForm::SelectButtonClick(gui::Object&) {
+    MainForm& self = *MainFormInstance;
+    FileSelected = 0;
+    self.OpenDialog->setFilter("Any file (*.*)|*.*");
+    self.OpenDialog->setTitle(" Please open the file...");
+    if (!self.OpenDialog->execute()) {
+        gui::showMessage("Please open the file!");
+        return;
+    }
+    FileSelected = 1;
+    RecordTable table(*self.RecordGrid);
+    MakeSelfCopy();
+    patch::Status status = patch::listPatch(SelfCopyPath(), self.OpenDialog->fileName(), &table);
+    if (!status.ok()) {
+        ReportFailure(status);
+        // "Patch!" would only meet the same failure: a new selection is needed.
+        FileSelected = 0;
+        return;
+    }
+    self.PatchButton->setEnabled(true);
+    self.Label1->setText("     Status: file selected!");
+    self.Label1->setTextColour(0xFF0000);
+}
+
+// "Patch!": backs the target up when asked, then writes every record of the self copy's patch
+// into it (after checking that the whole patch can be read), deletes the self copy and reports
+// completion.
+void MainForm::PatchButtonClick(gui::Object&) {
+    MainForm& self = *MainFormInstance;
+    if (!FileSelected) {
+        gui::showMessage("Please open the file...");
+        return;
+    }
+    const std::string target = self.OpenDialog->fileName();
+    if (self.BackupCheckBox->checked()) {
+        SetCurrentDirectoryA(StartDirectory);
+        // Patching goes on either way: it does not depend on the backup.
+        if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str()))
+            gui::showMessage(patch::backupCreatedText(target).c_str());
+        else
+            gui::showMessage(patch::backupNotCreatedText(target).c_str());
+    }
+    RecordTable table(*self.RecordGrid);
+    const std::string selfCopy = SelfCopyPath();
+    patch::Status status = patch::applyPatch(selfCopy, target, &table);
+    if (!status.ok()) {
+        ReportFailure(status);
+        return;
+    }
+    if (!platform::deleteFile(selfCopy.c_str()))
+        gui::showMessage(patch::errorMessage(patch::systemError(patch::FileAction::Delete, selfCopy)).c_str());
+    self.PatchButton->setEnabled(false);
+    self.Label1->setText("     Status: done!");
+    self.Label1->setTextColour(0x8000);
+    gui::showMessage(patch::completedText);
+}
