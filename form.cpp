@@ -6,7 +6,11 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Before anything can load a DLL: none from the folder the program was downloaded to.
     platform::loadDllsFromSystemFolderOnly();
-    BuildMainForm(MainFormInstance);
+    if (!BuildMainForm(MainFormInstance)) {
+        // Out of window resources, say: without its window the program can do nothing.
+        gui::showMessage("The program's window could not be created.");
+        return 1;
+    }
     gui::run();
     return 0;
 }

@@ -4,13 +4,13 @@
 
 namespace gui {
 
-Label::Label(Window& parent, int x, int y, int width, int height, const char* text) {
-    createChild(parent, "STATIC", SS_LEFTNOWORDWRAP, 0, x, y, width, height, text);
+Label::Label(Window& parent, const Settings& settings) {
+    createChild(parent, "STATIC", SS_LEFTNOWORDWRAP, 0, settings);
 }
 
-Memo::Memo(Window& parent, int x, int y, int width, int height, const char* text) {
-    createChild(parent, "EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE, x,
-                y, width, height, text);
+Memo::Memo(Window& parent, const Settings& settings) {
+    createChild(parent, "EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE,
+                settings);
 }
 
 void Memo::append(const char* text) {
@@ -19,11 +19,10 @@ void Memo::append(const char* text) {
     SendMessageA(handle_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
 }
 
-Button::Button(Window& parent, int x, int y, int width, int height, const char* text)
-    : Button(parent, x, y, width, height, text, BS_PUSHBUTTON) {}
+Button::Button(Window& parent, const Settings& settings) : Button(parent, settings, BS_PUSHBUTTON) {}
 
-Button::Button(Window& parent, int x, int y, int width, int height, const char* text, DWORD style) {
-    createChild(parent, "BUTTON", style | WS_TABSTOP, 0, x, y, width, height, text);
+Button::Button(Window& parent, const Settings& settings, DWORD style) {
+    createChild(parent, "BUTTON", style | WS_TABSTOP, 0, settings);
 }
 
 void Button::command(WORD code) {
@@ -32,8 +31,7 @@ void Button::command(WORD code) {
     onClick(*this);
 }
 
-CheckBox::CheckBox(Window& parent, int x, int y, int width, int height, const char* text)
-    : Button(parent, x, y, width, height, text, BS_AUTOCHECKBOX) {}
+CheckBox::CheckBox(Window& parent, const Settings& settings) : Button(parent, settings, BS_AUTOCHECKBOX) {}
 
 bool CheckBox::checked() const { return SendMessageA(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 

@@ -21,12 +21,10 @@ BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
 
 }  // namespace
 
-Form::Form(const char* text, int x, int y) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+Form::Form(const Settings& settings) {
     registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                  LoadIconA(instance, "MAINICON"));
-    CreateWindowExA(0, className, text, formStyle, x, y, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                    instance, this);
+                  LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
+    create(className, formStyle, 0, settings.text, settings.x, settings.y, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
 }
 
 Form::~Form() {

@@ -13,16 +13,31 @@ namespace gui {
 
 class Form : public Window {
 public:
-    // Creates the window, hidden, at (x, y) in screen coordinates.
-    Form(const char* text, int x, int y);
+    struct Settings {
+        const char* text = "";
+        int x = 0, y = 0;  // in screen coordinates
+    };
+    // Creates the window, hidden; see exists().
+    explicit Form(const Settings& settings);
     ~Form() override;
 
     void own(std::unique_ptr<Object> object) { owned_.push_back(std::move(object)); }
+    // A component without a window of its own (timer, dialog, font), owned by the form.
     template <class T, class... Args>
     T& make(Args&&... args) {
         T* object = new T(std::forward<Args>(args)...);
         owned_.emplace_back(object);
         return *object;
+    }
+    // A control inside parent (this form or one of its controls), owned by the form. Null when
+    // the system could not create its window; nothing of it is kept then.
+    template <class T>
+    T* add(Window& parent, const typename T::Settings& settings) {
+        auto control = std::make_unique<T>(parent, settings);
+        if (!control->exists()) return nullptr;
+        T* added = control.get();
+        owned_.push_back(std::move(control));
+        return added;
     }
 
     void setClientSize(int width, int height);

@@ -5,10 +5,10 @@ namespace {
 const char* const className = "SelfpatchPanel";
 }
 
-Panel::Panel(Window& parent, int x, int y, int width, int height) {
+Panel::Panel(Window& parent, const Settings& settings) {
     registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_DLGFRAME, x, y, width,
-                    height, parent.handle(), nullptr, GetModuleHandleA(nullptr), this);
+    create(className, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_DLGFRAME, 0, "", settings.x, settings.y,
+           settings.width, settings.height, parent.handle());
 }
 
 LRESULT CALLBACK Panel::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,7 +7,10 @@ namespace gui {
 
 class Panel : public Window {
 public:
-    Panel(Window& parent, int x, int y, int width, int height);
+    struct Settings {
+        int x = 0, y = 0, width = 0, height = 0;  // in the parent's client coordinates
+    };
+    Panel(Window& parent, const Settings& settings);
 
 private:
     static LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

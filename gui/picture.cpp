@@ -5,11 +5,12 @@ namespace {
 const char* const className = "SelfpatchPicture";
 }
 
-Picture::Picture(Window& parent, int x, int y, int width, int height, const char* bitmapResource)
-    : bitmap_(LoadBitmapA(GetModuleHandleA(nullptr), bitmapResource)), brush_(CreatePatternBrush(bitmap_)) {
+Picture::Picture(Window& parent, const Settings& settings)
+    : bitmap_(LoadBitmapA(GetModuleHandleA(nullptr), settings.bitmapResource)),
+      brush_(CreatePatternBrush(bitmap_)) {
     registerClass(className, procedure, nullptr);
-    CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, parent.handle(),
-                    nullptr, GetModuleHandleA(nullptr), this);
+    create(className, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, "", settings.x, settings.y, settings.width,
+           settings.height, parent.handle());
 }
 
 Picture::~Picture() {

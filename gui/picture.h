@@ -7,7 +7,11 @@ namespace gui {
 
 class Picture : public Window {
 public:
-    Picture(Window& parent, int x, int y, int width, int height, const char* bitmapResource);
+    struct Settings {
+        int x = 0, y = 0, width = 0, height = 0;  // in the parent's client coordinates
+        const char* bitmapResource = "";  // a missing bitmap leaves the picture empty
+    };
+    Picture(Window& parent, const Settings& settings);
     ~Picture() override;
 
 private:

@@ -6,11 +6,11 @@ const char* const className = "SelfpatchStringGrid";
 const int defaultSize = 64;
 }  // namespace
 
-StringGrid::StringGrid(Window& parent, int x, int y, int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns * rows)) {
+StringGrid::StringGrid(Window& parent, const Settings& settings)
+    : columns_(settings.columns), rows_(settings.rows), cells_(static_cast<size_t>(columns_ * rows_)) {
     registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, x, y, defaultSize,
-                    defaultSize, parent.handle(), nullptr, GetModuleHandleA(nullptr), this);
+    create(className, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, "", settings.x, settings.y,
+           defaultSize, defaultSize, parent.handle());
 }
 
 void StringGrid::setRowCount(int rows) {

@@ -10,8 +10,12 @@ namespace gui {
 
 class StringGrid : public Window {
 public:
+    struct Settings {
+        int x = 0, y = 0;  // in the parent's client coordinates
+        int columns = 0, rows = 0;
+    };
     // 64 x 64 pixels, both scroll bars, no border.
-    StringGrid(Window& parent, int x, int y, int columns, int rows);
+    StringGrid(Window& parent, const Settings& settings);
 
     int columnCount() const { return columns_; }
     int rowCount() const { return rows_; }

@@ -17,11 +17,22 @@ void Window::attach(HWND handle) {
     SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-void Window::createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle, int x,
-                         int y, int width, int height, const char* text) {
-    HWND handle = CreateWindowExA(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
-                                  height, parent.handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    attach(handle);
+void Window::create(const char* windowClass, DWORD style, DWORD exStyle, const char* text, int x, int y,
+                    int width, int height, HWND parent) {
+    HWND handle = CreateWindowExA(exStyle, windowClass, text, style, x, y, width, height, parent, nullptr,
+                                  GetModuleHandleA(nullptr), this);
+    // A window refused after WM_NCCREATE was attached already: it does not exist either.
+    if (handle)
+        attach(handle);
+    else
+        handle_ = nullptr;
+}
+
+void Window::createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle,
+                         const TextControlSettings& settings) {
+    create(windowClass, WS_CHILD | WS_VISIBLE | style, exStyle, settings.text, settings.x, settings.y,
+           settings.width, settings.height, parent.handle());
+    if (settings.font) setFont(*settings.font);
 }
 
 void Window::setText(const char* text) { SetWindowTextA(handle_, text); }

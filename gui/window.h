@@ -12,11 +12,20 @@ namespace gui {
 
 class Font;
 
+// The settings of the controls that show a text (labels, edit boxes, buttons, check boxes).
+struct TextControlSettings {
+    int x = 0, y = 0, width = 0, height = 0;  // in the parent's client coordinates
+    const char* text = "";
+    const Font* font = nullptr;  // null: the system's font
+};
+
 class Window : public Object {
 public:
     ~Window() override;
 
     HWND handle() const { return handle_; }
+    // False when the system could not create the window, or once it is destroyed.
+    bool exists() const { return handle_ != nullptr; }
     static Window* from(HWND handle);
     // For the window procedures of this layer's own classes: the Window of a message's window,
     // attached on WM_NCCREATE from the creation parameter.
@@ -40,9 +49,14 @@ public:
 
 protected:
     Window() = default;
-    // Creates a child control of a system window class inside parent.
-    void createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle, int x, int y,
-                     int width, int height, const char* text);
+    // Creates this object's window, of a system class or of one of this layer's own (whose
+    // procedure attaches it on WM_NCCREATE, see forMessage). When the system refuses, the window
+    // does not exist (exists() is false) and every call on it does nothing.
+    void create(const char* windowClass, DWORD style, DWORD exStyle, const char* text, int x, int y, int width,
+                int height, HWND parent);
+    // Creates a visible child control of a system class inside parent, in the settings' font.
+    void createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle,
+                     const TextControlSettings& settings);
     void attach(HWND handle);
 
     HWND handle_ = nullptr;

@@ -44,5 +44,6 @@ extern char StartDirectory[MAX_PATH + 1];
 extern uint32_t FileSelected;
 
 // Creates MainForm (stored in instance at once), Form1 as the main window with every component,
-// centres the hidden window, and ends by calling Form1Create.
-void BuildMainForm(MainForm*& instance);
+// centres the hidden window, and ends by calling Form1Create. False, before Form1Create, when the
+// system could not create Form1's window or one of its controls.
+bool BuildMainForm(MainForm*& instance);

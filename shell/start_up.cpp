@@ -43,15 +43,16 @@ MainForm* MainFormInstance = nullptr;
 char StartDirectory[MAX_PATH + 1] = {};
 uint32_t FileSelected = 0;
 
-void BuildMainForm(MainForm*& instance) {
+bool BuildMainForm(MainForm*& instance) {
     auto* record = new MainForm;
     instance = record;
 
-    auto owner = std::make_unique<gui::Form>("Form1", 182, 132);
+    auto owner = std::make_unique<gui::Form>(gui::Form::Settings{.text = "Form1", .x = 182, .y = 132});
     gui::Form& form = *owner;
     record->Form1 = &form;
     gui::setMainWindow(std::move(owner));
     form.own(std::unique_ptr<gui::Object>(record));
+    if (!form.exists()) return false;
     form.setClientSize(337, 393);
     form.onClose = gui::closeQuery<&MainForm::Form1Close>(record);
 
@@ -62,23 +63,29 @@ void BuildMainForm(MainForm*& instance) {
     record->FadeOutTimer->onTick = gui::notify<&MainForm::FadeOutTimerTick>(record);
 
     // Positions inside the panel are relative to its client area, inside the raised edge.
-    const gui::Font& font = form.make<gui::Font>("MS Sans Serif", 11);
-    gui::Panel& panel = form.make<gui::Panel>(form, 0, 0, 337, 393);
-    record->BackgroundPanel = &panel;
-    record->Label1 = &form.make<gui::Label>(panel, 194, 366, 132, 22, "Label1");
-    record->Label1->setFont(font);
-    record->Memo1 = &form.make<gui::Memo>(panel, 5, 237, 320, 89, "Memo1\r\n");
-    record->Memo1->setFont(font);
-    record->SelectButton = &form.make<gui::Button>(panel, 5, 335, 105, 22, "Select file");
-    record->SelectButton->setFont(font);
-    record->PatchButton = &form.make<gui::Button>(panel, 110, 335, 110, 22, "Patch!");
-    record->PatchButton->setFont(font);
-    record->AboutButton = &form.make<gui::Button>(panel, 220, 335, 105, 22, "About...");
-    record->AboutButton->setFont(font);
-    record->BackupCheckBox = &form.make<gui::CheckBox>(panel, 4, 362, 190, 22, "Create a backup copy of the file");
-    record->BackupCheckBox->setFont(font);
-    record->ImageShow1 = &form.make<gui::Picture>(panel, 5, 5, 320, 224, "FORM1_IMAGESHOW1_BRUSH_BMP");
-    record->RecordGrid = &form.make<gui::StringGrid>(panel, 77, 85, 5, 5);
+    const gui::Font* font = &form.make<gui::Font>("MS Sans Serif", 11);
+    record->BackgroundPanel = form.add<gui::Panel>(form, {.x = 0, .y = 0, .width = 337, .height = 393});
+    if (!record->BackgroundPanel) return false;
+    gui::Panel& panel = *record->BackgroundPanel;
+    record->Label1 = form.add<gui::Label>(
+        panel, {.x = 194, .y = 366, .width = 132, .height = 22, .text = "Label1", .font = font});
+    record->Memo1 = form.add<gui::Memo>(
+        panel, {.x = 5, .y = 237, .width = 320, .height = 89, .text = "Memo1\r\n", .font = font});
+    record->SelectButton = form.add<gui::Button>(
+        panel, {.x = 5, .y = 335, .width = 105, .height = 22, .text = "Select file", .font = font});
+    record->PatchButton = form.add<gui::Button>(
+        panel, {.x = 110, .y = 335, .width = 110, .height = 22, .text = "Patch!", .font = font});
+    record->AboutButton = form.add<gui::Button>(
+        panel, {.x = 220, .y = 335, .width = 105, .height = 22, .text = "About...", .font = font});
+    record->BackupCheckBox = form.add<gui::CheckBox>(
+        panel, {.x = 4, .y = 362, .width = 190, .height = 22, .text = "Create a backup copy of the file", .font = font});
+    record->ImageShow1 = form.add<gui::Picture>(
+        panel, {.x = 5, .y = 5, .width = 320, .height = 224, .bitmapResource = "FORM1_IMAGESHOW1_BRUSH_BMP"});
+    record->RecordGrid = form.add<gui::StringGrid>(panel, {.x = 77, .y = 85, .columns = 5, .rows = 5});
+    // The handlers rely on every control; a window the system could not make ends the start here.
+    if (!record->Label1 || !record->Memo1 || !record->SelectButton || !record->PatchButton ||
+        !record->AboutButton || !record->BackupCheckBox || !record->ImageShow1 || !record->RecordGrid)
+        return false;
     record->RecordGrid->setVisible(false);
 
     record->Memo1->setBackground(GetSysColor(COLOR_BTNFACE));
@@ -92,6 +99,7 @@ void BuildMainForm(MainForm*& instance) {
     SendMessageA(form.handle(), WM_INITMENU, 0, 0);
 
     record->Form1Create(*record);
+    return true;
 }
 
 void MainForm::Form1Create(gui::Object&) {
