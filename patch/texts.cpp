@@ -9,6 +9,7 @@ std::string backupPathOf(const std::string& path) { return path + "_backup"; }
 const char wrongIpsText[] = "Wrong IPS file!";
 const char completedText[] = "Operation completed!";
 
+// "as not been": the system's own text, spelling included.
 std::string selfCopyNotCreatedText(const std::string& programPath) {
     return "Backup copy of the file " + platform::fileNameOf(programPath) + "_backup as not been created!";
 }

@@ -6,6 +6,7 @@ std::string DefaultMemoText(const std::string& baseName, int64_t programSize) {
     text += " Parameters:\r\n";
     // When this patch program was generated: a constant of the program, never computed.
     text += " Date of creation: 03/2/2017 7:5:4      \r\n";
+    // "bites": the system's own text, spelling included.
     text += " The size of the patch: " + std::to_string(programSize) + " bites\r\n";
     text += " Name of patch: " + baseName + ".exe";
     return text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+// "bites" is the system's own text, spelling included.
 TEST(DefaultMemoText, SixLinesWithSizeAndExeName) {
     EXPECT_EQ(DefaultMemoText("fix.final", 323090),
               " The following executable patch was created by\r\n"

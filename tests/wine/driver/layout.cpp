@@ -145,6 +145,7 @@ void memoCase(const CaseArguments& arguments) {
         GetFileAttributesExA(arguments.program.c_str(), GetFileExInfoStandard, &data);
         char size[32];
         std::snprintf(size, sizeof size, "%lu", data.nFileSizeLow);
+        // "bites" is the system's own text, spelling included.
         expected = std::string(" The following executable patch was created by\r\n") +
                    " Corvane's Halvex program!\r\n" + " Parameters:\r\n" +
                    " Date of creation: 03/2/2017 7:5:4      \r\n" + " The size of the patch: " + size +
