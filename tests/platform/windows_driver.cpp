@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "path_cases.h"
 #include "platform/path.h"
 
 namespace {
@@ -22,24 +23,7 @@ void check(const std::string& got, const std::string& expected, const char* what
 }  // namespace
 
 int main() {
-    const struct {
-        const char* path;
-        const char* name;
-        const char* folder;
-        const char* withoutExtension;
-    } cases[] = {
-        {"C:\\games\\patch.exe", "patch.exe", "C:\\games\\", "C:\\games\\patch"},
-        {"C:\\games\\my.game.fix.exe", "my.game.fix.exe", "C:\\games\\", "C:\\games\\my.game.fix"},
-        {"D:\\fix.com", "fix.com", "D:\\", "D:\\fix"},
-        {"C:fix.final.exe", "fix.final.exe", "C:", "C:fix.final"},  // drive-relative
-        {"Z:/tmp/run/fix.exe", "fix.exe", "Z:/tmp/run/", "Z:/tmp/run/fix"},
-        {"C:\\dotted.dir\\patch", "patch", "C:\\dotted.dir\\", "C:\\dotted.dir\\patch"},
-        {"\\\\server\\share\\.hidden", ".hidden", "\\\\server\\share\\", "\\\\server\\share\\"},
-        {"C:\\games\\patch.", "patch.", "C:\\games\\", "C:\\games\\patch"},
-        {"out\\fix.v2.exe", "fix.v2.exe", "out\\", "out\\fix.v2"},
-        {"patch", "patch", "", "patch"},
-    };
-    for (const auto& c : cases) {
+    for (const PathCase& c : windowsCases) {
         check(platform::fileNameOf(c.path), c.name, "fileNameOf", c.path);
         check(platform::folderOf(c.path), c.folder, "folderOf", c.path);
         check(platform::withoutExtension(c.path), c.withoutExtension, "withoutExtension", c.path);
