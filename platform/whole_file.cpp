@@ -20,9 +20,11 @@ WholeFile readInto(const char* path, uint64_t maxSize, Place place) {
     if (size == 0) return WholeFile::Read;
     uint8_t* destination = place(static_cast<size_t>(size));
     if (!destination) return WholeFile::NoMemory;
+    // In pieces of at most 1 GB, which every read call takes.
+    const uint64_t piece = uint64_t{1} << 30;
     for (uint64_t done = 0; done < size;) {
         const uint64_t left = size - done;
-        const int64_t got = file.read(destination + done, left < (1u << 30) ? static_cast<uint32_t>(left) : 1u << 30);
+        const int64_t got = file.read(destination + done, static_cast<uint32_t>(left < piece ? left : piece));
         if (got < 0) return WholeFile::Failed;
         if (got == 0) return WholeFile::Changed;
         done += static_cast<uint64_t>(got);

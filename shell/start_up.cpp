@@ -77,8 +77,9 @@ bool BuildMainForm(MainForm*& instance) {
         panel, {.x = 110, .y = 335, .width = 110, .height = 22, .text = "Patch!", .font = font});
     record->AboutButton = form.add<gui::Button>(
         panel, {.x = 220, .y = 335, .width = 105, .height = 22, .text = "About...", .font = font});
-    record->BackupCheckBox = form.add<gui::CheckBox>(
-        panel, {.x = 4, .y = 362, .width = 190, .height = 22, .text = "Create a backup copy of the file", .font = font});
+    record->BackupCheckBox = form.add<gui::CheckBox>(panel, {.x = 4, .y = 362, .width = 190, .height = 22,
+                                                             .text = "Create a backup copy of the file",
+                                                             .font = font});
     record->ImageShow1 = form.add<gui::Picture>(
         panel, {.x = 5, .y = 5, .width = 320, .height = 224, .bitmapResource = "FORM1_IMAGESHOW1_BRUSH_BMP"});
     record->RecordGrid = form.add<gui::StringGrid>(panel, {.x = 77, .y = 85, .columns = 5, .rows = 5});
