@@ -12,47 +12,8 @@ namespace {
 
 constexpr uint32_t searchBlock = 1u << 16;
 
-Status failure(FileError error) { return {Status::Kind::FileError, std::move(error)}; }
-
 Status systemFailure(FileAction action, const std::string& path) {
     return failure(systemError(action, path));
-}
-
-// A read that failed (the system's reason) or came up short (the patch is cut).
-Status readFailure(Next next, const std::string& path) {
-    if (next == Next::Failed) return systemFailure(FileAction::Read, path);
-    return failure({FileAction::Read, path, "The file ends in the middle of the patch"});
-}
-
-// Positions the container on its first record.
-Status rewind(Patch& patch) {
-    if (!patch.container.file.seek(patch.firstRecord))
-        return systemFailure(FileAction::Position, patch.container.path);
-    return {};
-}
-
-// Copies a data record's bytes from the patch into the target writer.
-Status copyData(ByteSource& source, const Record& record, TargetWriter& writer, const std::string& path) {
-    uint8_t* space = nullptr;
-    if (!writer.reserve(record.offset, record.size, &space)) return failure(writer.error);
-    int64_t got = source.read(space, record.size);
-    if (got == record.size) {
-        writer.commit(record.size);
-        return {};
-    }
-    // The patch changed since it was checked: keep what arrived, as a byte-wise copy would.
-    Status status = readFailure(got < 0 ? Next::Failed : Next::Truncated, path);
-    if (got > 0) writer.commit(static_cast<uint32_t>(got));
-    writer.flush();
-    return status;
-}
-
-Status fill(const Record& record, TargetWriter& writer) {
-    uint8_t* space = nullptr;
-    if (!writer.reserve(record.offset, record.runLength, &space)) return failure(writer.error);
-    std::memset(space, record.fill, record.runLength);
-    writer.commit(record.runLength);
-    return {};
 }
 
 }  // namespace
@@ -106,41 +67,8 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
 }
 
 Status listRecords(Patch& patch, RecordSink* sink) {
-    Status status = rewind(patch);
-    if (!status.ok()) return status;
-    FileSource source(patch.container.file);
-    Record record;
-    Next next;
-    for (uint32_t number = 1; (next = readRecord(source, record)) == Next::Record; ++number) {
-        if (sink) sink->record(number, record);
-        if (!record.isRle() && !source.skip(record.size))
-            return systemFailure(FileAction::Position, patch.container.path);
-    }
-    if (next != Next::End) return readFailure(next, patch.container.path);
-    return {};
-}
-
-Status applyRecords(Patch& patch, NamedFile& target, RecordSink* sink) {
-    Status status = listRecords(patch, sink);
-    if (!status.ok()) return status;
-    if (!(status = rewind(patch)).ok()) return status;
-
-    FileSource source(patch.container.file);
-    TargetWriter writer(target.file, target.path);
-    Record record;
-    Next next;
-    while ((next = readRecord(source, record)) == Next::Record) {
-        if (record.length() == 0) continue;  // an empty run writes nothing
-        status = record.isRle() ? fill(record, writer)
-                                : copyData(source, record, writer, patch.container.path);
-        if (!status.ok()) return status;
-    }
-    if (next != Next::End) {
-        writer.flush();
-        return readFailure(next, patch.container.path);
-    }
-    if (!writer.flush()) return failure(writer.error);
-    return {};
+    RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
+    return checkRecords(reader, sink);
 }
 
 Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink) {
@@ -160,7 +88,9 @@ Status applyPatch(const std::string& containerPath, const std::string& targetPat
     if (!status.ok()) return status;
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
-    if (!(status = applyRecords(patch, target, sink)).ok()) return status;
+    RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
+    TargetWriter writer(target.file, target.path);
+    if (!(status = applyRecords(reader, writer, sink)).ok()) return status;
     if (!(status = closeFile(patch.container)).ok()) return status;
     return closeFile(target);
 }

@@ -7,18 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "patch/apply.h"
 #include "patch/file_error.h"
 #include "patch/ips.h"
 #include "platform/file.h"
 
 namespace patch {
-
-struct Status {
-    enum class Kind { Ok, WrongHeader, FileError };
-    Kind kind = Kind::Ok;
-    FileError error;  // for Kind::FileError
-    bool ok() const { return kind == Kind::Ok; }
-};
 
 // An open file and the full path that its errors name.
 struct NamedFile {
@@ -40,30 +34,18 @@ struct Patch {
 // four zero bytes. On success the container stays open, positioned on the first record.
 Status locatePatch(const std::string& containerPath, Patch& patch);
 
-// Told about each record once its head has been read, in stream order; `number` counts from 1.
-class RecordSink {
-public:
-    virtual void record(uint32_t number, const Record& record) = 0;
-
-protected:
-    ~RecordSink() = default;
-};
-
 // Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)
 // about each. A stream that ends before "EOF" is a read error.
 Status listRecords(Patch& patch, RecordSink* sink);
-
-// Writes every record into the target in stream order. The whole stream is first walked to "EOF"
-// (telling `sink` about each record), so a damaged patch leaves the target untouched. A later
-// failure leaves what was written before it in the target.
-Status applyRecords(Patch& patch, NamedFile& target, RecordSink* sink);
 
 // "Select file" after the self copy: locate the patch, open the target (it is not written), walk
 // the records, then close the self copy and the target.
 Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
 
-// "Patch!" after the target backup: locate the patch, open the target, apply every record, then
-// close the self copy and the target.
+// "Patch!" after the target backup: locate the patch, open the target, apply every record (the
+// whole stream is first read to "EOF", telling `sink` about each record, so a damaged patch
+// leaves the target untouched), then close the self copy and the target. A failure while writing
+// leaves what was written before it in the target.
 Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
 
 }  // namespace patch

@@ -1,7 +1,8 @@
-// File errors as the engine reports them: what failed, on which file, and why. The click handlers
-// and ipsapply show errorMessage(); nothing here knows how.
+// File errors as the engine reports them: what failed, on which file, and why; and the outcome of
+// an engine step. The click handlers and ipsapply show errorMessage(); nothing here knows how.
 #pragma once
 #include <string>
+#include <utility>
 
 namespace patch {
 
@@ -18,5 +19,16 @@ FileError systemError(FileAction action, const std::string& path);
 
 // "Cannot write to C:\Games\data.bin: There is not enough space on the disk."
 std::string errorMessage(const FileError& error);
+
+// Whether a step worked, and if not, whether the patch header was wrong or which file operation
+// failed.
+struct Status {
+    enum class Kind { Ok, WrongHeader, FileError };
+    Kind kind = Kind::Ok;
+    FileError error;  // for Kind::FileError
+    bool ok() const { return kind == Kind::Ok; }
+};
+
+inline Status failure(FileError error) { return {Status::Kind::FileError, std::move(error)}; }
 
 }  // namespace patch

@@ -1,4 +1,4 @@
-// Writes records into the target with few system calls: records that land close together are
+// Writes records into a target file with few system calls: records that land close together are
 // gathered in one buffer holding a stretch of the target, and the stretch is written at once. The
 // gaps between them are first read from the target (read as zero beyond its end, which is what a
 // later write there leaves), so the result equals writing each record in turn, overlaps and
@@ -6,38 +6,27 @@
 // never grows past what the records reach.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <string>
 
-#include "patch/file_error.h"
+#include "patch/target.h"
 #include "platform/file.h"
 
 namespace patch {
 
-class TargetWriter {
+class TargetWriter final : public Target {
 public:
+    // Errors name `path`, which must outlive the writer.
     TargetWriter(platform::File& target, const std::string& path);
-
-    // Space for the `length` bytes a record writes at `offset`, in *space; it stays valid until
-    // the next call. May write earlier records first. False with `error` set on a file error.
-    bool reserve(uint32_t offset, uint32_t length, uint8_t** space);
-    // The first `length` bytes of the last reserved space now hold record bytes.
-    void commit(uint32_t length);
-    // Writes what is gathered. False with `error` set on a file error.
-    bool flush();
-
-    FileError error;
+    bool flush() override;
 
 private:
-    bool readAhead(int64_t until);
+    uint8_t* makeRoom(uint32_t offset, uint32_t length) override;
+    bool readAhead(uint32_t until);
 
     platform::File& target_;
     const std::string& path_;
-    std::vector<uint8_t> buffer_;
-    bool active_ = false;
-    int64_t start_ = 0;     // target position of buffer_[0]
-    int64_t valid_ = 0;     // [start_, valid_) holds the target's bytes as they are to be
-    int64_t written_ = 0;   // end of the last record byte placed; [start_, written_) is written
-    int64_t reserved_ = 0;  // target position of the last reserved space
+    std::unique_ptr<uint8_t[]> buffer_;
 };
 
 }  // namespace patch

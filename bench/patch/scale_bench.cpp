@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "patch/engine.h"
+#include "patch/apply.h"
 
 namespace {
 
@@ -101,6 +102,34 @@ void ListScattered(benchmark::State& state) {
     perRecord(state);
 }
 BENCHMARK(ListScattered)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2500000);
+
+void CheckOnly(benchmark::State& state) {
+    const std::string& c = files().containers[state.range(0)];
+    for (auto _ : state) check(patch::listPatch(c, files().target, nullptr), state);
+    perRecord(state);
+}
+BENCHMARK(CheckOnly)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2500000);
+
+void ApplyInMemory(benchmark::State& state) {
+    Bytes c = container(state.range(0));
+    Bytes target(targetSize, 0x5A);
+    for (auto _ : state) {
+        patch::RecordReader reader(c.data() + 4096 + 9, c.size() - 4096 - 9);
+        patch::MemoryTarget t(target);
+        check(patch::applyRecords(reader, t, nullptr), state);
+    }
+    perRecord(state);
+}
+BENCHMARK(ApplyInMemory)->Unit(benchmark::kMillisecond)->Arg(1000000)->Arg(2500000);
+void CheckInMemory(benchmark::State& state) {
+    Bytes c = container(state.range(0));
+    for (auto _ : state) {
+        patch::RecordReader reader(c.data() + 4096 + 9, c.size() - 4096 - 9);
+        check(patch::checkRecords(reader, nullptr), state);
+    }
+    perRecord(state);
+}
+BENCHMARK(CheckInMemory)->Unit(benchmark::kMillisecond)->Arg(1000000)->Arg(2500000);
 
 void ApplyScatteredInPlace(benchmark::State& state) {
     const std::string& c = files().containers[state.range(0)];

@@ -1,4 +1,4 @@
-// The encoder on pairs built in memory: every patch, read back with the engine's record reader,
+// The encoder on pairs built in memory: every patch, applied with the engine's record walk,
 // must be well formed (ascending offsets, no record at 0x454F46, nothing beyond 0x100FFFD) and
 // turn ORIGINAL into MODIFIED; the sizes show the merging and RLE decisions.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "patch/ips.h"
+#include "patch/apply.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/verify.h"
 
@@ -35,32 +35,31 @@ struct Read {
     Bytes target;
 };
 
-// Walks the patch with the engine's reader, applying it to `original`, and checks the stream's
-// form on the way.
+// Checks the stream's form record by record.
+struct FormCheck final : patch::RecordSink {
+    std::vector<patch::Record>& records;
+    explicit FormCheck(std::vector<patch::Record>& r) : records(r) {}
+    void record(uint32_t, const patch::Record& r) override {
+        EXPECT_GE(r.length(), 1u) << "empty record at " << r.offset;
+        if (!records.empty()) {
+            EXPECT_GT(r.offset, records.back().offset) << "not ascending";
+        }
+        EXPECT_LE(size_t{r.offset} + r.length() - 1, 0x100FFFDu);
+        records.push_back(r);
+    }
+};
+
+// Applies the patch to `original` with the engine's record walk, checking the stream's form on
+// the way.
 Read readBack(const Bytes& patchBytes, const Bytes& original) {
     Read read;
     read.target = original;
     EXPECT_EQ(std::string(patchBytes.begin(), patchBytes.begin() + 5), "PATCH");
-    patch::MemorySource source(patchBytes.data() + 5, patchBytes.size() - 5);
-    patch::Record r;
-    patch::Next next;
-    while ((next = patch::readRecord(source, r)) == patch::Next::Record) {
-        EXPECT_GE(r.length(), 1u) << "empty record at " << r.offset;
-        if (!read.records.empty()) {
-            EXPECT_GT(r.offset, read.records.back().offset) << "not ascending";
-        }
-        EXPECT_LE(size_t{r.offset} + r.length() - 1, 0x100FFFDu);
-        size_t end = size_t{r.offset} + r.length();
-        if (read.target.size() < end) read.target.resize(end);
-        if (r.isRle()) {
-            std::fill_n(read.target.begin() + r.offset, r.runLength, r.fill);
-        } else {
-            EXPECT_EQ(source.read(read.target.data() + r.offset, r.size), r.size);
-        }
-        read.records.push_back(r);
-    }
-    EXPECT_EQ(next, patch::Next::End);
-    EXPECT_EQ(source.position() + 5, patchBytes.size()) << "bytes after EOF";
+    patch::RecordReader reader(patchBytes.data() + 5, patchBytes.size() - 5);
+    patch::MemoryTarget target(read.target);
+    FormCheck form(read.records);
+    EXPECT_TRUE(patch::applyRecords(reader, target, &form).ok());
+    EXPECT_EQ(reader.position() + 5, patchBytes.size()) << "bytes after EOF";
     return read;
 }
 

@@ -1,6 +1,7 @@
 // A straightforward model of what applying IPS records does to a target, written from the record
 // semantics alone: each record in turn, byte by byte from its offset upward, growing the target
-// with zero bytes where a record starts beyond its end.
+// with zero bytes where a record starts beyond its end. It repeats on purpose what patch/apply.h
+// does, since it is what that code is checked against.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/mkselfpatch/limits.h"
+#include "patch/ips.h"
 
 namespace mkselfpatch {
 
@@ -40,8 +40,8 @@ size_t firstZero(const uint8_t* a, size_t from, size_t to) {
 
 // Adds [start, end) unless it reaches past what a record can write; false then.
 bool add(Changes& changes, size_t start, size_t end) {
-    if (end > limitEnd) {
-        changes.unreachable = start > limitEnd ? start : limitEnd;
+    if (end > patch::limitEnd) {
+        changes.unreachable = start > patch::limitEnd ? start : patch::limitEnd;
         return false;
     }
     changes.spans.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end)});

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "patch/ips.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
-#include "tools/mkselfpatch/limits.h"
 #include "tools/mkselfpatch/paths.h"
 #include "tools/mkselfpatch/stub.h"
 #include "tools/mkselfpatch/text.h"
@@ -66,12 +66,12 @@ bool explainRefusal(const Encoded& encoded, const Input& original, const Input& 
                      quoted(original.path) + " (" + std::to_string(original.bytes.size()) +
                      " bytes). A patch program never truncates the file it patches, so this "
                      "change cannot be made by one");
-    std::string limit = hex(limitEnd - 1) + " (" + std::to_string(limitEnd - 1) + ")";
+    std::string limit = hex(patch::limitEnd - 1) + " (" + std::to_string(patch::limitEnd - 1) + ")";
     if (encoded.unreachable >= original.bytes.size())
         return error("MODIFIED " + quoted(modified.path) + " is " +
                      std::to_string(modified.bytes.size()) +
                      " bytes long, but IPS records can write no further than position " + limit +
-                     ", so MODIFIED may be at most " + std::to_string(limitEnd) + " bytes long");
+                     ", so MODIFIED may be at most " + std::to_string(patch::limitEnd) + " bytes long");
     return error("MODIFIED differs from ORIGINAL at position " + hex(encoded.unreachable) +
                  ", beyond " + limit + ", the highest position IPS records can write");
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/mkselfpatch/limits.h"
+#include "patch/ips.h"
 
 namespace mkselfpatch {
 
@@ -11,16 +11,16 @@ namespace mkselfpatch {
 // reaches there); it ends no further than 0x100FFFE, so its last record can start in range.
 void placeTail(std::vector<Segment>& segments) {
     auto high = std::find_if(segments.begin(), segments.end(),
-                             [](const Segment& s) { return s.start > maxOffset; });
+                             [](const Segment& s) { return s.start > patch::maxOffset; });
     if (high == segments.end()) return;
-    Segment tail{maxOffset, segments.back().end, false, 0};
+    Segment tail{patch::maxOffset, segments.back().end, false, 0};
     if (high != segments.begin()) {
         Segment& before = *(high - 1);
-        if (!before.run && before.end >= maxOffset) {
+        if (!before.run && before.end >= patch::maxOffset) {
             tail.start = before.start;
             --high;
-        } else if (before.end > maxOffset) {
-            before.end = maxOffset;  // a run that reaches in: the tail rewrites its last bytes
+        } else if (before.end > patch::maxOffset) {
+            before.end = patch::maxOffset;  // a run that reaches in: the tail rewrites its last bytes
             if (before.start == before.end) --high;
         }
     }
@@ -33,18 +33,18 @@ void placeTail(std::vector<Segment>& segments) {
 // two-byte data segment in front of it. A segment ending right there gives up its last byte.
 void avoidEndOffset(std::vector<Segment>& segments, const std::vector<uint8_t>& modified) {
     auto at = std::find_if(segments.begin(), segments.end(),
-                           [](const Segment& s) { return s.start == endOffset; });
+                           [](const Segment& s) { return s.start == patch::endOffset; });
     if (at == segments.end()) return;
-    const uint8_t before = modified[endOffset - 1];
+    const uint8_t before = modified[patch::endOffset - 1];
     if (at->run && at->fill != before) {
-        at->start = endOffset + 1;
-        Segment head{endOffset, endOffset + 1, false, 0};
+        at->start = patch::endOffset + 1;
+        Segment head{patch::endOffset, patch::endOffset + 1, false, 0};
         if (at->start == at->end)
             *at = head;
         else
             at = segments.insert(at, head);
     }
-    at->start = endOffset - 1;
+    at->start = patch::endOffset - 1;
     if (at != segments.begin()) {
         Segment& previous = *(at - 1);
         if (!previous.run && !at->run && previous.end >= at->start) {

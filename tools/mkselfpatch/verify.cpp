@@ -3,40 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
-#include "patch/ips.h"
+#include "patch/apply.h"
+#include "patch/container.h"
 #include "tools/mkselfpatch/text.h"
 
 namespace mkselfpatch {
 
+namespace {
+struct Counter final : patch::RecordSink {
+    uint32_t records = 0;
+    void record(uint32_t number, const patch::Record&) override { records = number; }
+};
+}  // namespace
+
 bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
                  const std::vector<uint8_t>& modified, std::string& problem) {
-    static const char header[] = "PATCH";
-    if (patch.size() < 5 || std::memcmp(patch.data(), header, 5) != 0) {
+    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data())) {
         problem = "the patch does not begin with \"PATCH\"";
         return false;
     }
-    patch::MemorySource source(patch.data() + 5, patch.size() - 5);
+    patch::RecordReader reader(patch.data() + patch::headerSize, patch.size() - patch::headerSize);
     std::vector<uint8_t> target = original;
-    patch::Record record;
-    patch::Next next;
-    size_t count = 0;
-    while ((next = patch::readRecord(source, record)) == patch::Next::Record) {
-        ++count;
-        size_t end = size_t{record.offset} + record.length();
-        if (target.size() < end) target.resize(end);  // growth reads as zeros
-        uint8_t* at = target.data() + record.offset;
-        if (record.isRle()) {
-            std::fill(at, at + record.runLength, record.fill);
-        } else if (source.read(at, record.size) != record.size) {
-            next = patch::Next::Truncated;
-            break;
-        }
-    }
-    if (next != patch::Next::End) {
-        problem = "the record stream ends after " + std::to_string(count) + " records, before \"EOF\"";
+    patch::MemoryTarget applied(target);
+    Counter counter;
+    if (!patch::applyRecords(reader, applied, &counter).ok()) {
+        problem = "the record stream ends after " + std::to_string(counter.records) + " records, before \"EOF\"";
         return false;
     }
-    if (source.position() + 5 != patch.size()) {
+    if (reader.position() + patch::headerSize != patch.size()) {
         problem = "bytes follow \"EOF\"";
         return false;
     }

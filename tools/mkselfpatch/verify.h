@@ -1,5 +1,5 @@
-// The check a patch must pass before it is written: read back with the engine's own record
-// reader and applied in memory, it must turn ORIGINAL into MODIFIED exactly.
+// The check a patch must pass before it is written: read back and applied in memory by the
+// engine's own record walk, it must turn ORIGINAL into MODIFIED exactly.
 #pragma once
 #include <cstdint>
 #include <string>

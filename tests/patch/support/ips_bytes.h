@@ -1,4 +1,7 @@
-// Builds IPS streams and containers byte by byte for the tests, independently of the engine.
+// Builds IPS streams and containers byte by byte for the tests. It stays independent of the
+// engine's writer (patch/ips_writer.h): the reader and the writer are both checked against the
+// bytes spelled out here, and tests need streams the writer refuses to make, such as a record at
+// 0x454F46 or a stream cut anywhere.
 #pragma once
 #include <cstdint>
 #include <string>

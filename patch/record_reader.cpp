@@ -1,0 +1,64 @@
+#include "patch/record_reader.h"
+
+#include <cstring>
+#include <utility>
+
+namespace patch {
+
+namespace {
+// Holds many records per file read and always one whole record, the largest being 5 + 65535 bytes.
+constexpr size_t windowSize = size_t{1} << 18;
+static_assert(windowSize >= 5 + maxLength, "a record must fit in the window");
+}  // namespace
+
+RecordReader::RecordReader(const uint8_t* bytes, size_t size)
+    : begin_(bytes), at_(bytes), end_(bytes + size), exhausted_(true) {}
+
+RecordReader::RecordReader(platform::File& file, std::string path, int64_t first)
+    : file_(&file), path_(std::move(path)), first_(first), window_(new uint8_t[windowSize]),
+      begin_(window_.get()), at_(begin_), end_(begin_), exhausted_(false), seekPending_(true) {}
+
+// Moves the unread bytes (a part of one record at most) to the front of the window and reads the
+// file after them.
+Next RecordReader::more() {
+    if (exhausted_) {
+        error = {FileAction::Read, path_, "The file ends in the middle of the patch"};
+        return Next::Truncated;
+    }
+    if (seekPending_) {
+        if (!file_->seek(first_)) {
+            error = systemError(FileAction::Position, path_);
+            return Next::Failed;
+        }
+        seekPending_ = false;
+    }
+    uint8_t* window = window_.get();
+    const size_t kept = static_cast<size_t>(end_ - at_);
+    if (at_ != window) {
+        std::memmove(window, at_, kept);
+        base_ += static_cast<uint64_t>(at_ - window);
+        at_ = window;
+        end_ = window + kept;
+    }
+    const int64_t got = file_->read(window + kept, static_cast<uint32_t>(windowSize - kept));
+    if (got < 0) {
+        error = systemError(FileAction::Read, path_);
+        return Next::Failed;
+    }
+    if (got == 0) exhausted_ = true;
+    end_ += got;
+    return Next::Record;
+}
+
+void RecordReader::rewind() {
+    if (base_ == 0) {
+        at_ = begin_;
+        return;
+    }
+    base_ = 0;
+    at_ = end_ = begin_;
+    exhausted_ = false;
+    seekPending_ = true;
+}
+
+}  // namespace patch

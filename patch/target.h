@@ -1,0 +1,57 @@
+// Where records are applied. A target holds a stretch of its bytes in memory, and a record that
+// lies within the stretch is copied straight into it; what happens around the stretch is up to the
+// kind of target: a file gathers its writes (patch/target_writer.h), bytes in memory grow
+// (MemoryTarget below).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "patch/file_error.h"
+
+namespace patch {
+
+class Target {
+public:
+    // Space for the `length` bytes (at least one) that a record writes at `offset`, holding what
+    // the target has there now; the caller overwrites all of them before the next call. nullptr
+    // on a file error, with `error` set.
+    uint8_t* place(uint32_t offset, uint32_t length) {
+        const uint32_t end = offset + length;  // at most 0x100FFFE
+        if (offset >= start_ && offset <= ready_ && end <= limit_) {
+            if (end > ready_) ready_ = end;
+            if (end > written_) written_ = end;
+            return held_ + (offset - start_);
+        }
+        return makeRoom(offset, length);
+    }
+    // Writes out what is held. False on a file error, with `error` set.
+    virtual bool flush() = 0;
+
+    FileError error;
+
+public:
+    ~Target() = default;
+    // place() for a record outside the stretch: moves or widens the stretch, then places it.
+    virtual uint8_t* makeRoom(uint32_t offset, uint32_t length) = 0;
+
+    uint8_t* held_ = nullptr;  // the stretch in memory; target position start_ is held_[0]
+    uint32_t start_ = 0;
+    uint32_t ready_ = 0;    // [start_, ready_) holds the target's bytes as they are to be
+    uint32_t limit_ = 0;    // the stretch may reach up to here; 0 while nothing is held
+    uint32_t written_ = 0;  // end of the last record byte placed
+};
+
+// A target wholly in memory. A record beyond its end grows it, with zero bytes in any gap.
+class MemoryTarget final : public Target {
+public:
+    explicit MemoryTarget(std::vector<uint8_t>& bytes);
+    bool flush() override { return true; }
+
+private:
+    uint8_t* makeRoom(uint32_t offset, uint32_t length) override;
+    void hold();
+
+    std::vector<uint8_t>& bytes_;
+};
+
+}  // namespace patch

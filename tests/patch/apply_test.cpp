@@ -1,0 +1,74 @@
+// Applying record streams to targets in memory, checked against the model of the record
+// semantics; the file target is checked the same way in engine_test.cpp.
+#include "patch/apply.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "model.h"
+#include "support/ips_bytes.h"
+
+using namespace testing_ips;
+
+namespace {
+
+Bytes pattern(size_t n, uint8_t seed) {
+    Bytes out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(seed + i * 13);
+    return out;
+}
+
+struct Numbers final : patch::RecordSink {
+    std::vector<uint32_t> numbers;
+    void record(uint32_t number, const patch::Record&) override { numbers.push_back(number); }
+};
+
+patch::Status applyInMemory(const Bytes& records, Bytes& target, Numbers* sink = nullptr) {
+    patch::RecordReader reader(records.data(), records.size());
+    patch::MemoryTarget into(target);
+    return patch::applyRecords(reader, into, sink);
+}
+
+}  // namespace
+
+TEST(ApplyRecords, InMemoryLikeTheModel) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const Bytes original = pattern(random() % 3 == 0 ? 0 : random() % 5000, static_cast<uint8_t>(seed));
+        std::vector<ModelRecord> records;
+        for (int i = 0, n = static_cast<int>(random() % 60); i < n; ++i) {
+            uint32_t offset = random() % 7000;
+            uint32_t length = random() % 4 == 0 ? random() % 3000 : random() % 20;
+            if (random() % 3 == 0)
+                records.push_back(rleRecord(offset, static_cast<uint16_t>(length), static_cast<uint8_t>(random())));
+            else
+                records.push_back(dataRecord(offset, pattern(length + 1, static_cast<uint8_t>(random()))));
+        }
+        Bytes target = original;
+        Numbers sink;
+        Bytes bytes = encode(records);
+        addEnd(bytes);
+        ASSERT_TRUE(applyInMemory(bytes, target, &sink).ok());
+        EXPECT_TRUE(target == applyModel(original, records));
+        ASSERT_EQ(sink.numbers.size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(sink.numbers[i], i + 1);
+    }
+}
+
+// Nothing is written unless the stream can be read to "EOF", however many records come first.
+TEST(ApplyRecords, CutStreamWritesNothing) {
+    Bytes bytes = encode({dataRecord(0, {1, 2, 3}), rleRecord(50, 10, 4), dataRecord(10, {5})});
+    const Bytes original = pattern(20, 3);
+    for (size_t cut = 0; cut <= bytes.size() + 2; ++cut) {
+        SCOPED_TRACE(cut);
+        Bytes stream(bytes.begin(), bytes.begin() + static_cast<long>(std::min(cut, bytes.size())));
+        if (cut > bytes.size()) stream.insert(stream.end(), {'E', 'O'});  // a cut end marker
+        Bytes target = original;
+        patch::Status s = applyInMemory(stream, target);
+        ASSERT_EQ(s.kind, patch::Status::Kind::FileError);
+        EXPECT_EQ(s.error.reason, "The file ends in the middle of the patch");
+        EXPECT_EQ(target, original);
+    }
+}
