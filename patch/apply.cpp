@@ -8,21 +8,19 @@ namespace {
 
 // Records are mostly short: copying them without a library call per record.
 inline void copyBytes(uint8_t* to, const uint8_t* from, uint32_t n) {
-    if (n <= 16) {
-        if (n >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
-        } else {
-            to[0] = from[0];
-            to[n / 2] = from[n / 2];
-            to[n - 1] = from[n - 1];
-        }
-        return;
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
     }
-    std::memcpy(to, from, n);
 }
 
 }  // namespace
@@ -46,30 +44,24 @@ Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink) {
     Status status = checkRecords(reader, sink);
     if (!status.ok()) return status;
     reader.rewind();
-    uint8_t* held = target.held_; uint32_t start = target.start_, ready = target.ready_, limit = target.limit_, written = target.written_;
+    Placing placing(target);
+    bool failed = false;
     const Next next = reader.forEach([&](const Record& record, const uint8_t* data) {
         const uint32_t length = record.length();
         if (length == 0) return true;  // an empty run writes nothing
-        uint8_t* space;
-        const uint32_t end = record.offset + length;
-        if (record.offset >= start && record.offset <= ready && end <= limit) {
-            if (end > ready) ready = end;
-            if (end > written) written = end;
-            space = held + (record.offset - start);
-        } else {
-            target.ready_ = ready; target.written_ = written;
-            space = target.place(record.offset, length);
-            if (!space) return false;
-            held = target.held_; start = target.start_; ready = target.ready_; limit = target.limit_; written = target.written_;
+        uint8_t* space = placing.place(record.offset, length);
+        if (!space) {
+            failed = true;
+            return false;
         }
-        if (!data)  // an RLE record
-            std::memset(space, record.fill, length);
-        else
+        if (data)
             copyBytes(space, data, length);
+        else
+            std::memset(space, record.fill, length);
         return true;
     });
-    target.ready_ = ready; target.written_ = written;
-    if (next == Next::Record) return failure(target.error);  // stopped by a failed write
+    placing.release();
+    if (failed) return failure(target.error);
     if (next != Next::End) {
         // The patch file changed since it was checked: what was written before stays.
         status = failure(reader.error);

@@ -24,8 +24,8 @@ protected:
 Status checkRecords(RecordReader& reader, RecordSink* sink);
 
 // Checks the whole stream as checkRecords does, so that a damaged patch leaves the target as it
-// was, then writes every record into `target` in stream order and flushes it. A failure while
-// writing leaves what was written before it.
+// was, then reads it again, writing every record into `target` in stream order, and flushes the
+// target. A failure while writing leaves what was written before it.
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink);
 
 }  // namespace patch

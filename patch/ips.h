@@ -14,10 +14,14 @@ namespace patch {
 
 // Three offset bytes of this value end the stream ("EOF"), so no record can start there.
 constexpr uint32_t endOffset = 0x454F46;
+constexpr uint32_t endSize = 3;           // "EOF"
 constexpr uint32_t maxOffset = 0xFFFFFF;  // three offset bytes
 constexpr uint32_t maxLength = 0xFFFF;    // two size (or run length) bytes
 // One past the highest target position a record can write: 0xFFFFFF + 0xFFFF - 1 = 0x100FFFD.
 constexpr uint32_t limitEnd = maxOffset + maxLength;
+constexpr uint32_t dataHeadSize = 5;  // a data record's offset and size, before its bytes
+constexpr uint32_t runRecordSize = 8;  // a whole RLE record
+constexpr uint32_t longestRecord = dataHeadSize + maxLength;
 
 struct Record {
     uint32_t offset = 0;     // first target position written, 0..0xFFFFFF

@@ -6,9 +6,10 @@
 namespace patch {
 
 namespace {
-// Holds many records per file read and always one whole record, the largest being 5 + 65535 bytes.
-constexpr size_t windowSize = size_t{1} << 18;
-static_assert(windowSize >= 5 + maxLength, "a record must fit in the window");
+// Many records per file read, and always room for one whole record beside the part of one that
+// is moved to the front.
+constexpr size_t windowSize = size_t{1} << 20;
+static_assert(windowSize >= 2 * longestRecord, "a record must fit in the window");
 }  // namespace
 
 RecordReader::RecordReader(const uint8_t* bytes, size_t size)
@@ -18,8 +19,6 @@ RecordReader::RecordReader(platform::File& file, std::string path, int64_t first
     : file_(&file), path_(std::move(path)), first_(first), window_(new uint8_t[windowSize]),
       begin_(window_.get()), at_(begin_), end_(begin_), exhausted_(false), seekPending_(true) {}
 
-// Moves the unread bytes (a part of one record at most) to the front of the window and reads the
-// file after them.
 Next RecordReader::more() {
     if (exhausted_) {
         error = {FileAction::Read, path_, "The file ends in the middle of the patch"};

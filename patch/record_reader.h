@@ -4,10 +4,10 @@
 // file read per megabyte.
 //
 //   patch::RecordReader reader(bytes.data() + firstRecord, bytes.size() - firstRecord);
-//   patch::Record record;
-//   patch::Next next;
-//   while ((next = reader.next(record)) == patch::Next::Record)
-//       use(record, reader.data());  // a data record's bytes, valid until the next call
+//   patch::Next next = reader.forEach([&](const patch::Record& record, const uint8_t* data) {
+//       use(record, data);  // a data record's bytes, valid during the call
+//       return true;        // false stops the walk after this record
+//   });
 //   // next is End for a complete stream; Truncated or Failed otherwise, and reader.error says why
 #pragma once
 #include <cstddef>
@@ -30,16 +30,12 @@ public:
     RecordReader(platform::File& file, std::string path, int64_t first);
 
     // Calls visit(record, data) for each record in turn, `data` pointing at a data record's bytes
-    // (valid during the call), until visit returns false (the result is then Record), "EOF" has
-    // been read (End) or the stream cannot be read further (Truncated or Failed, and `error` says
-    // why). A record is whole or not read: the reader never stops inside one, and reads nothing
-    // after "EOF".
+    // (nullptr for an RLE record), until visit returns false (the result is then Record), "EOF"
+    // has been read (End) or the stream cannot be read further (Truncated or Failed, and `error`
+    // says why). A record is whole or not read: the reader never stops inside one, and reads
+    // nothing after "EOF".
     template <class Visit>
     Next forEach(Visit&& visit);
-
-    // The next record, with a data record's bytes at data() until the next call.
-    Next next(Record& record);
-    const uint8_t* data() const { return data_; }
 
     // Back to the first record. Free while the window still holds the stream from its start (a
     // stream in memory, or a file's stream up to 1 MB); the file is read again otherwise.
@@ -50,12 +46,9 @@ public:
     FileError error;  // why the stream could not be read further
 
 private:
-    static constexpr size_t longestRecord = 5 + maxLength;
-    enum class Decoded { Record, End, Short };
-    // Decodes what lies at p if the bytes up to `end` hold it whole, moving p past it.
-    static Decoded decode(const uint8_t*& p, const uint8_t* end, Record& record, const uint8_t*& data);
-    // The bytes at hand end inside a record: reads on, giving Record when there may be more bytes
-    // at hand, Truncated when the stream ends there, Failed when the file cannot be read.
+    // The bytes at hand end inside a record: moves them to the front of the window and reads on.
+    // Record when more bytes may now be at hand, Truncated when the stream ends there, Failed
+    // when the file cannot be read.
     Next more();
 
     platform::File* file_ = nullptr;
@@ -65,66 +58,48 @@ private:
     const uint8_t* begin_;  // the window; stream position base_ is begin_[0]
     const uint8_t* at_;     // the next record
     const uint8_t* end_;    // end of the bytes at hand
-    const uint8_t* data_ = nullptr;
     uint64_t base_ = 0;
-    bool exhausted_;        // no bytes beyond end_
+    bool exhausted_;  // no bytes beyond end_
     bool seekPending_ = false;
 };
 
-inline RecordReader::Decoded RecordReader::decode(const uint8_t*& p, const uint8_t* end, Record& record,
-                                                  const uint8_t*& data) {
-    const size_t left = static_cast<size_t>(end - p);
-    if (left < 3) return Decoded::Short;
-    const uint32_t offset = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    if (offset == endOffset) {
-        p += 3;
-        return Decoded::End;
-    }
-    if (left < 5) return Decoded::Short;
-    const uint32_t size = uint32_t{p[3]} << 8 | p[4];
-    record.offset = offset;
-    record.size = static_cast<uint16_t>(size);
-    if (size == 0) {
-        if (left < 8) return Decoded::Short;
-        record.runLength = static_cast<uint16_t>(p[5] << 8 | p[6]);
-        record.fill = p[7];
-        p += 8;
-        return Decoded::Record;
-    }
-    if (size > left - 5) return Decoded::Short;
-    record.runLength = 0;
-    record.fill = 0;
-    data = p + 5;
-    p += 5 + size;
-    return Decoded::Record;
+namespace decoding {
+
+inline uint32_t offsetAt(const uint8_t* p) { return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]; }
+inline uint32_t twoBytesAt(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
+inline Record runAt(const uint8_t* p, uint32_t offset) {
+    return {offset, 0, static_cast<uint16_t>(twoBytesAt(p + 5)), p[7]};
 }
 
-// The position stays in locals while records are decoded, and goes back into the reader only
+}  // namespace decoding
+
+// The position stays in a local while records are decoded, and goes back into the reader only
 // when the walk stops or must read on. Records that start at least one longest record before the
 // end of the bytes at hand are whole, so they are decoded without checking for that end; a file is
 // read on when the rest is shorter, and only the stream's last bytes are decoded with the checks.
 template <class Visit>
 Next RecordReader::forEach(Visit&& visit) {
-    const uint8_t* p = at_;
-    const uint8_t* end = end_;
+    using namespace decoding;
     for (;;) {
-        const uint8_t* safe = static_cast<size_t>(end - p) > longestRecord ? end - longestRecord : p;
+        const uint8_t* p = at_;
+        const size_t left = static_cast<size_t>(end_ - p);
+        const uint8_t* const safe = left > longestRecord ? end_ - longestRecord : p;
         bool goOn = true;
         while (goOn && p < safe) {
-            const uint32_t offset = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+            const uint32_t offset = offsetAt(p);
             if (offset == endOffset) {
-                at_ = p + 3;
+                at_ = p + endSize;
                 return Next::End;
             }
-            const uint32_t size = uint32_t{p[3]} << 8 | p[4];
+            const uint32_t size = twoBytesAt(p + 3);
             // One call for each kind, so that each is compiled knowing which kind it has.
             if (size == 0) {
-                const Record record{offset, 0, static_cast<uint16_t>(p[5] << 8 | p[6]), p[7]};
-                p += 8;
+                const Record record = runAt(p, offset);
+                p += runRecordSize;
                 goOn = visit(record, static_cast<const uint8_t*>(nullptr));
             } else {
                 const Record record{offset, static_cast<uint16_t>(size), 0, 0};
-                const uint8_t* data = p + 5;
+                const uint8_t* data = p + dataHeadSize;
                 p = data + size;
                 goOn = visit(record, data);
             }
@@ -134,26 +109,28 @@ Next RecordReader::forEach(Visit&& visit) {
         if (!exhausted_) {
             const Next next = more();
             if (next != Next::Record) return next;
-        } else {
-            Record record;
-            const uint8_t* data = nullptr;
-            const Decoded decoded = decode(p, end, record, data);
-            at_ = p;
-            if (decoded == Decoded::End) return Next::End;
-            if (decoded == Decoded::Short) return more();
-            if (!visit(static_cast<const Record&>(record), data)) return Next::Record;
+            continue;
         }
-        p = at_;
-        end = end_;
+        // Fewer than a longest record left, and nothing beyond: the record here, with the checks
+        // (where it is cut, more() says so).
+        const size_t rest = static_cast<size_t>(end_ - p);
+        if (rest >= endSize && offsetAt(p) == endOffset) {
+            at_ = p + endSize;
+            return Next::End;
+        }
+        if (rest < dataHeadSize) return more();
+        const uint32_t offset = offsetAt(p);
+        const uint32_t size = twoBytesAt(p + 3);
+        if (size == 0) {
+            if (rest < runRecordSize) return more();
+            at_ = p + runRecordSize;
+            if (!visit(runAt(p, offset), static_cast<const uint8_t*>(nullptr))) return Next::Record;
+        } else {
+            if (rest - dataHeadSize < size) return more();
+            at_ = p + dataHeadSize + size;
+            if (!visit(Record{offset, static_cast<uint16_t>(size), 0, 0}, p + dataHeadSize)) return Next::Record;
+        }
     }
-}
-
-inline Next RecordReader::next(Record& record) {
-    return forEach([&](const Record& r, const uint8_t* data) {
-        record = r;
-        data_ = data;
-        return false;
-    });
 }
 
 }  // namespace patch

@@ -14,10 +14,10 @@ void MemoryTarget::hold() {
     ready_ = limit_ = static_cast<uint32_t>(std::min<size_t>(bytes_.size(), UINT32_MAX));
 }
 
-uint8_t* MemoryTarget::makeRoom(uint32_t offset, uint32_t length) {
+bool MemoryTarget::makeRoom(uint32_t offset, uint32_t length) {
     bytes_.resize(size_t{offset} + length);  // only ever grows: the record ends beyond the end
     hold();
-    return place(offset, length);
+    return true;
 }
 
 }  // namespace patch

@@ -1,7 +1,14 @@
 // Where records are applied. A target holds a stretch of its bytes in memory, and a record that
 // lies within the stretch is copied straight into it; what happens around the stretch is up to the
 // kind of target: a file gathers its writes (patch/target_writer.h), bytes in memory grow
-// (MemoryTarget below).
+// (MemoryTarget below). Records are placed through a Placing:
+//
+//   patch::Placing placing(target);
+//   uint8_t* space = placing.place(offset, length);  // nullptr: target.error says why
+//   std::memcpy(space, data, length);                 // all `length` bytes, before the next place
+//   ...
+//   placing.release();
+//   target.flush();
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -12,33 +19,65 @@ namespace patch {
 
 class Target {
 public:
-    // Space for the `length` bytes (at least one) that a record writes at `offset`, holding what
-    // the target has there now; the caller overwrites all of them before the next call. nullptr
-    // on a file error, with `error` set.
-    uint8_t* place(uint32_t offset, uint32_t length) {
-        const uint32_t end = offset + length;  // at most 0x100FFFE
-        if (offset >= start_ && offset <= ready_ && end <= limit_) {
-            if (end > ready_) ready_ = end;
-            if (end > written_) written_ = end;
-            return held_ + (offset - start_);
-        }
-        return makeRoom(offset, length);
-    }
     // Writes out what is held. False on a file error, with `error` set.
     virtual bool flush() = 0;
 
     FileError error;
 
-public:
+protected:
     ~Target() = default;
-    // place() for a record outside the stretch: moves or widens the stretch, then places it.
-    virtual uint8_t* makeRoom(uint32_t offset, uint32_t length) = 0;
+    // Moves or widens the stretch so that it holds [offset, offset + length) up to `ready_` at
+    // least from `offset` on. False on a file error, with `error` set.
+    virtual bool makeRoom(uint32_t offset, uint32_t length) = 0;
 
     uint8_t* held_ = nullptr;  // the stretch in memory; target position start_ is held_[0]
     uint32_t start_ = 0;
     uint32_t ready_ = 0;    // [start_, ready_) holds the target's bytes as they are to be
     uint32_t limit_ = 0;    // the stretch may reach up to here; 0 while nothing is held
     uint32_t written_ = 0;  // end of the last record byte placed
+
+    friend class Placing;
+};
+
+// Places records into a target, keeping the target's stretch in variables of its own meanwhile:
+// the compiler can keep those in registers, while the target's own could be changed by any copy
+// of a record's bytes, for all it knows. release() gives the stretch back.
+class Placing {
+public:
+    explicit Placing(Target& target) : target_(target) { take(); }
+
+    // Space for the `length` bytes (at least one) that a record writes at `offset`, holding what
+    // the target has there now; the caller overwrites all of them before the next call. nullptr
+    // on a file error, with the target's `error` set.
+    uint8_t* place(uint32_t offset, uint32_t length) {
+        const uint32_t end = offset + length;  // at most 0x100FFFE
+        if (offset < start_ || offset > ready_ || end > limit_) {
+            release();
+            if (!target_.makeRoom(offset, length)) return nullptr;
+            take();
+        }
+        if (end > ready_) ready_ = end;
+        if (end > written_) written_ = end;
+        return held_ + (offset - start_);
+    }
+
+    void release() {
+        target_.ready_ = ready_;
+        target_.written_ = written_;
+    }
+
+private:
+    void take() {
+        held_ = target_.held_;
+        start_ = target_.start_;
+        ready_ = target_.ready_;
+        limit_ = target_.limit_;
+        written_ = target_.written_;
+    }
+
+    Target& target_;
+    uint8_t* held_;
+    uint32_t start_, ready_, limit_, written_;
 };
 
 // A target wholly in memory. A record beyond its end grows it, with zero bytes in any gap.
@@ -48,7 +87,7 @@ public:
     bool flush() override { return true; }
 
 private:
-    uint8_t* makeRoom(uint32_t offset, uint32_t length) override;
+    bool makeRoom(uint32_t offset, uint32_t length) override;
     void hold();
 
     std::vector<uint8_t>& bytes_;

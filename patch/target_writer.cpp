@@ -21,17 +21,14 @@ TargetWriter::TargetWriter(platform::File& target, const std::string& path)
     held_ = buffer_.get();
 }
 
-uint8_t* TargetWriter::makeRoom(uint32_t offset, uint32_t length) {
+bool TargetWriter::makeRoom(uint32_t offset, uint32_t length) {
     const bool widens = limit_ != 0 && offset >= start_ && offset + length <= limit_ &&
                         offset <= ready_ + maxGap;
-    if (widens) {
-        if (!readAhead(offset)) return nullptr;
-    } else {
-        if (!flush()) return nullptr;
-        start_ = ready_ = written_ = offset;
-        limit_ = offset + capacity;
-    }
-    return place(offset, length);
+    if (widens) return readAhead(offset);
+    if (!flush()) return false;
+    start_ = ready_ = written_ = offset;
+    limit_ = offset + capacity;
+    return true;
 }
 
 // Reads the target from ready_ on, at least up to `until`.

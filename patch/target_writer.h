@@ -21,7 +21,7 @@ public:
     bool flush() override;
 
 private:
-    uint8_t* makeRoom(uint32_t offset, uint32_t length) override;
+    bool makeRoom(uint32_t offset, uint32_t length) override;
     bool readAhead(uint32_t until);
 
     platform::File& target_;

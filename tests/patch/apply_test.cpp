@@ -1,12 +1,15 @@
-// Applying record streams to targets in memory, checked against the model of the record
-// semantics; the file target is checked the same way in engine_test.cpp.
+// Applying record streams, checked against the model of the record semantics: to targets in
+// memory here (the file target through the engine in engine_test.cpp), and to both when the patch
+// file is cut between the check and the writes.
 #include "patch/apply.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unistd.h>
 
 #include "model.h"
+#include "patch/target_writer.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;
@@ -70,5 +73,51 @@ TEST(ApplyRecords, CutStreamWritesNothing) {
         ASSERT_EQ(s.kind, patch::Status::Kind::FileError);
         EXPECT_EQ(s.error.reason, "The file ends in the middle of the patch");
         EXPECT_EQ(target, original);
+    }
+}
+
+// A patch file cut after its check and before the records are read again: the records before the
+// cut are written (into a file target too, which flushes them), and the error names the patch.
+// The stream is longer than the reader's window, so that applying reads the file again; the sink
+// cuts it as the check reaches the last record.
+TEST(ApplyRecords, PatchCutAfterItsCheck) {
+    std::vector<ModelRecord> records;
+    for (uint32_t i = 0; i < 40; ++i) records.push_back(dataRecord(i * 3, pattern(60000, static_cast<uint8_t>(i))));
+    Bytes bytes = encode(records);
+    addEnd(bytes);
+    const size_t cut = bytes.size() / 2;
+    size_t whole = 0;  // records wholly before the cut
+    for (size_t at = 0; at + 5 + 60000 <= cut; at += 5 + 60000) ++whole;
+    const Bytes expected = applyModel({}, std::vector<ModelRecord>(records.begin(), records.begin() + static_cast<long>(whole)));
+    ASSERT_GT(whole, 0u);
+
+    struct Cutter final : patch::RecordSink {
+        const std::string& path;
+        size_t at;
+        uint32_t last;
+        Cutter(const std::string& p, size_t a, uint32_t l) : path(p), at(a), last(l) {}
+        void record(uint32_t number, const patch::Record&) override {
+            if (number == last) {
+                ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(at)), 0);
+            }
+        }
+    };
+    for (bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile ? "file target" : "memory target");
+        TempFile patchFile(bytes);
+        TempFile targetFile({});
+        Cutter cutter(patchFile.path(), cut, static_cast<uint32_t>(records.size()));
+        platform::File p, t;
+        ASSERT_TRUE(p.open(patchFile.path().c_str(), platform::File::Mode::ReadWriteShared));
+        ASSERT_TRUE(t.open(targetFile.path().c_str(), platform::File::Mode::ReadWriteShared));
+        patch::RecordReader reader(p, patchFile.path(), 0);
+        Bytes inMemory;
+        patch::MemoryTarget memory(inMemory);
+        patch::TargetWriter writer(t, targetFile.path());
+        patch::Status s = patch::applyRecords(reader, toFile ? static_cast<patch::Target&>(writer) : memory, &cutter);
+        ASSERT_EQ(s.kind, patch::Status::Kind::FileError);
+        EXPECT_EQ(s.error.path, patchFile.path());
+        EXPECT_EQ(s.error.reason, "The file ends in the middle of the patch");
+        EXPECT_TRUE((toFile ? targetFile.content() : inMemory) == expected);
     }
 }

@@ -10,6 +10,10 @@ using namespace testing_ips;
 
 namespace {
 
+bool same(const patch::Record& a, const patch::Record& b) {
+    return a.offset == b.offset && a.size == b.size && a.runLength == b.runLength && a.fill == b.fill;
+}
+
 struct Walk {
     std::vector<patch::Record> records;
     std::vector<Bytes> data;  // each record's data bytes (empty for RLE)
@@ -18,12 +22,22 @@ struct Walk {
 
 Walk walk(patch::RecordReader& reader) {
     Walk w;
-    patch::Record r;
-    while ((w.last = reader.next(r)) == patch::Next::Record) {
+    w.last = reader.forEach([&](const patch::Record& r, const uint8_t* data) {
+        EXPECT_EQ(data == nullptr, r.isRle());
         w.records.push_back(r);
-        w.data.push_back(r.isRle() ? Bytes{} : Bytes(reader.data(), reader.data() + r.size));
-    }
+        w.data.push_back(data ? Bytes(data, data + r.size) : Bytes{});
+        return true;
+    });
     return w;
+}
+
+// One record, with a data record's bytes in `data`.
+patch::Next step(patch::RecordReader& reader, patch::Record& record, Bytes& data) {
+    return reader.forEach([&](const patch::Record& r, const uint8_t* bytes) {
+        record = r;
+        data = bytes ? Bytes(bytes, bytes + r.size) : Bytes{};
+        return false;
+    });
 }
 
 // The stream as the bytes after `before` bytes of a file.
@@ -100,10 +114,6 @@ std::vector<Case> cases() {
     };
 }
 
-bool same(const patch::Record& a, const patch::Record& b) {
-    return a.offset == b.offset && a.size == b.size && a.runLength == b.runLength && a.fill == b.fill;
-}
-
 void expectWalk(const Case& c, const Walk& w) {
     ASSERT_EQ(w.records.size(), c.expected.size());
     for (size_t i = 0; i < w.records.size(); ++i) {
@@ -126,16 +136,20 @@ TEST(RecordReader, WalksMemoryAndFilesAlike) {
     }
 }
 
-TEST(RecordReader, DataBytesAndPosition) {
+// A walk stopped by its visitor stops right after that record, and goes on from there.
+TEST(RecordReader, StopsAfterARecordAndGoesOn) {
     Bytes bytes = concat({dataRec(2, {5, 6, 7}), rleRec(3, 4, 5), eof, text("xyz")});
     patch::RecordReader reader(bytes.data(), bytes.size());
     patch::Record r;
-    ASSERT_EQ(reader.next(r), patch::Next::Record);
-    EXPECT_EQ(Bytes(reader.data(), reader.data() + r.size), (Bytes{5, 6, 7}));
+    Bytes data;
+    ASSERT_EQ(step(reader, r, data), patch::Next::Record);
+    EXPECT_TRUE(same(r, {2, 3, 0, 0}));
+    EXPECT_EQ(data, (Bytes{5, 6, 7}));
     EXPECT_EQ(reader.position(), 8u);
-    ASSERT_EQ(reader.next(r), patch::Next::Record);
+    ASSERT_EQ(step(reader, r, data), patch::Next::Record);
+    EXPECT_TRUE(same(r, {3, 0, 4, 5}));
     EXPECT_EQ(reader.position(), 16u);
-    EXPECT_EQ(reader.next(r), patch::Next::End);
+    EXPECT_EQ(step(reader, r, data), patch::Next::End);
     EXPECT_EQ(reader.position(), bytes.size() - 3);  // right after "EOF"
 }
 
@@ -152,8 +166,7 @@ TEST(RecordReader, ReadErrorsAreFailures) {
     StreamFile f(eof, 0);
     f.open.close();  // reading a closed file fails
     patch::RecordReader reader(f.open, f.file.path(), 0);
-    patch::Record r;
-    EXPECT_EQ(reader.next(r), patch::Next::Failed);
+    EXPECT_EQ(walk(reader).last, patch::Next::Failed);
     EXPECT_EQ(reader.error.path, f.file.path());
     EXPECT_FALSE(reader.error.reason.empty());
 }
