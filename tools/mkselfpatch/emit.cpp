@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patch/container.h"
 #include "patch/ips.h"
 #include "patch/ips_writer.h"
 
@@ -9,8 +10,8 @@ namespace mkselfpatch {
 
 Patch emitPatch(const std::vector<uint8_t>& modified, const std::vector<Segment>& segments) {
     Patch patch;
-    size_t size = 5 + 3;  // "PATCH" and "EOF"
-    for (const Segment& s : segments) size += s.run ? 8 : 5 + (s.end - s.start);
+    size_t size = patch::headerSize + patch::endSize;
+    for (const Segment& s : segments) size += s.run ? patch::runRecordSize : patch::dataHeadSize + (s.end - s.start);
     patch.bytes.reserve(size);
     patch::appendHeader(patch.bytes);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patch/ips.h"
 #include "tools/mkselfpatch/traps.h"
 
 namespace mkselfpatch {
@@ -10,8 +11,8 @@ namespace {
 
 // Patch bytes each choice costs: a data record's head (offset and size) before its bytes, and a
 // whole RLE record, however long its run.
-constexpr int64_t dataHead = 5;
-constexpr int64_t runRecord = 8;
+constexpr int64_t dataHead = patch::dataHeadSize;
+constexpr int64_t runRecord = patch::runRecordSize;
 
 // Whether a target byte must be written. Beyond the end of ORIGINAL the target reads as zero
 // after growing, and MODIFIED's last byte is written so that the target gets its length.
