@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # run-demo.sh WIN32_BUILD NATIVE_BUILD (`make run`): makes a demo patch program in build/demo/ (the
-# stub with a small IPS patch appended, an information text, music when the native build has
-# mkdemoxm, and a target file to patch) and starts it under Wine. With a display it runs there
-# until you close it; without one it runs on a private virtual display, a screenshot is saved,
-# the program is closed, and the screenshot's path is printed.
+# stub with a small IPS patch appended, made by mkselfpatch; an information text, music when the
+# native build has mkdemoxm, and a target file to patch) and starts it under Wine. With a display
+# it runs there until you close it; without one it runs on a private virtual display, a
+# screenshot is saved, the program is closed, and the screenshot's path is printed.
 set -euo pipefail
 win32="$(realpath "${1:-build/win32}")"
 native="$(realpath "${2:-build/native}")"
@@ -12,17 +12,13 @@ demo="$root/build/demo"
 name=selfpatch-demo
 
 mkdir -p "$demo"
-# The target: text a user can read before and after patching.
+# The target, a text a user can read before and after patching, and mkselfpatch's patch program
+# that overwrites "UNPATCHED" with "PATCHED!!" and appends three '*', growing the file.
 printf 'selfpatch demo target\r\nStatus: UNPATCHED\r\n' >"$demo/demo-target.txt"
-# The patch: one data record that overwrites "UNPATCHED" (offset 31) with "PATCHED!!" and one
-# run-length record that appends three '*' at offset 42, growing the file; then "EOF".
-{
-  printf 'PATCH'
-  printf '\x00\x00\x1F\x00\x09PATCHED!!'
-  printf '\x00\x00\x2A\x00\x00\x00\x03*'
-  printf 'EOF'
-} >"$demo/demo.ips"
-cat "$win32/selfpatch.exe" "$demo/demo.ips" >"$demo/$name.exe"
+modified="$(mktemp "$root/build/demo-modified.XXXXXX")"
+printf 'selfpatch demo target\r\nStatus: PATCHED!!\r\n***' >"$modified"
+"$native/mkselfpatch" --stub "$win32/selfpatch.exe" "$demo/demo-target.txt" "$modified" "$demo/$name.exe" >/dev/null
+rm -f "$modified"
 printf ' selfpatch demo\r\n\r\n This patch program carries a small IPS patch. Press "Select file", choose demo-target.txt beside the program, then press "Patch!". Tick the box first to keep a copy of the unpatched file.\r\n' \
   >"$demo/$name.txt"
 [ -x "$native/mkdemoxm" ] && "$native/mkdemoxm" "$demo/$name.xm"

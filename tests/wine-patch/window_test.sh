@@ -31,20 +31,28 @@ trap cleanup EXIT
 
 winpath() { local p="${1//\//\\}"; echo "Z:$p"; }
 
-# IPS pieces as bytes on stdout.
-data_record() { printf "\\x$(printf %02x $(($1 >> 16)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $(($1 & 255)))"
-                printf "\\x00\\x$(printf %02x ${#2})%s" "$2"; }
-rle_record() { printf "\\x$(printf %02x $(($1 >> 16)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $(($1 & 255)))"
-               printf "\\x00\\x00\\x$(printf %02x $(($2 >> 8)))\\x$(printf %02x $(($2 & 255)))%s" "$3"; }
-
-# The usual patch, and the target before and after it.
-records() { data_record 2 xyz; rle_record 10 3 '!'; data_record 20 END; }
-whole_patch() { printf PATCH; records; printf EOF; }
-cut_patch() { printf PATCH; records; data_record 30 abcdef | head -c 7; }
-# Four runs of 64 KB each: more than the small disk holds.
-big_patch() { printf PATCH; records; for i in 0 1 2 3; do rle_record $((100 + i * 65535)) 65535 Z; done; printf EOF; }
+# Patches on stdout, made by mkselfpatch from ORIGINAL to what a command prints.
 ORIGINAL='0123456789ABCDEF'
+patch_to() {
+  local dir="$HARNESS_DIR/ips"
+  mkdir -p "$dir"
+  printf '%s' "$ORIGINAL" >"$dir/original"
+  "$@" >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --ips-only "$dir/original" "$dir/modified" "$dir/patch.ips" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch for $*" >&2; return 1; }
+  cat "$dir/patch.ips"
+}
+
+# The usual target after patching, and the patch that makes it; the same cut inside its last
+# record, and cut right after the marker; a patch without records.
 expected() { printf '01xyz56789!!!DEF\0\0\0\0END'; }
+whole_patch() { patch_to expected; }
+cut_patch() { whole_patch | head -c -5; }
+header_only() { whole_patch | head -c 5; }
+empty_patch() { patch_to printf '%s' "$ORIGINAL"; }
+# Four runs of 64 KB after the usual changes: more than the small disk holds.
+big_modified() { expected; head -c 77 /dev/zero; head -c 262140 /dev/zero | tr '\0' Z; }
+big_patch() { patch_to big_modified; }
 
 # new_case NAME [PATCH_COMMAND]: a folder with Game.exe (the product followed by what the command
 # prints, by default the usual patch) and data.bin; sets CASE (its Unix path).
@@ -157,7 +165,7 @@ for variant in "no-marker" "cut" "marker-at-the-end"; do
   case $variant in
     no-marker) new_case "$variant" true; reason="No patch was found in the file" ;;
     cut) new_case "$variant" cut_patch; reason="The file ends in the middle of the patch" ;;
-    marker-at-the-end) new_case "$variant" "printf PATCH"; reason="The file ends in the middle of the patch" ;;
+    marker-at-the-end) new_case "$variant" header_only; reason="The file ends in the middle of the patch" ;;
   esac
   start
   drive "select refuses a patch program: $variant" "$dialog
@@ -264,7 +272,7 @@ stop
 harness_end "$HOLDER"
 
 # --- a patch without records; a large patch ---------------------------------------------------------
-new_case empty "printf PATCHEOF"
+new_case empty empty_patch
 start
 drive "a patch without records" "$dialog
 $selected
