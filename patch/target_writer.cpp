@@ -10,9 +10,9 @@ namespace patch {
 namespace {
 // The buffer holds a record of the largest size with room to gather more; gaps up to maxGap are
 // read rather than starting a new write, and reads of the target go ahead by at least readChunk.
-constexpr uint32_t capacity = 1u << 17;
+constexpr uint32_t capacity = 1u << 20;
 constexpr uint32_t maxGap = 1u << 14;
-constexpr uint32_t readChunk = 1u << 16;
+constexpr uint32_t readChunk = 1u << 18;
 static_assert(capacity >= maxLength, "a record must fit in the buffer");
 }  // namespace
 

@@ -76,6 +76,41 @@ TEST(ApplyRecords, CutStreamWritesNothing) {
     }
 }
 
+// The file target over targets and spans of records several times what it gathers at once: gaps
+// just under and over what it reads rather than writing apart, records in order, reversed and
+// shuffled, overlapping, and growing the file.
+TEST(ApplyRecords, FileTargetLikeTheModel) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const Bytes original = pattern(seed % 2 == 0 ? 3u << 20 : random() % 1000, static_cast<uint8_t>(seed));
+        std::vector<ModelRecord> records;
+        uint32_t at = random() % 100;
+        for (int i = 0; i < 200; ++i) {
+            const uint32_t length = random() % 8 == 0 ? 1 + random() % 0xFFFF : 1 + random() % 100;
+            if (random() % 4 == 0)
+                records.push_back(rleRecord(at, static_cast<uint16_t>(length), static_cast<uint8_t>(random())));
+            else
+                records.push_back(dataRecord(at, pattern(length, static_cast<uint8_t>(random()))));
+            const uint32_t gaps[] = {0, 1, 16383, 16384, 16385, 70000, static_cast<uint32_t>(random() % 300000)};
+            at = std::min<uint32_t>(at + length / 2 + gaps[random() % 7], 0xF00000);
+            if (at == patch::endOffset) ++at;
+        }
+        if (seed % 3 == 1) std::reverse(records.begin(), records.end());
+        if (seed % 3 == 0) std::shuffle(records.begin() + 50, records.end(), random);
+        Bytes bytes = encode(records);
+        addEnd(bytes);
+
+        TempFile file(original);
+        platform::File f;
+        ASSERT_TRUE(f.open(file.path().c_str(), platform::File::Mode::ReadWriteShared));
+        patch::RecordReader reader(bytes.data(), bytes.size());
+        patch::TargetWriter writer(f, file.path());
+        ASSERT_TRUE(patch::applyRecords(reader, writer, nullptr).ok());
+        EXPECT_TRUE(file.content() == applyModel(original, records));
+    }
+}
+
 // A patch file cut after its check and before the records are read again: the records before the
 // cut are written (into a file target too, which flushes them), and the error names the patch.
 // The stream is longer than the reader's window, so that applying reads the file again; the sink
