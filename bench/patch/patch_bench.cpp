@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "patch/engine.h"
+#include "patch/ips_writer.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void put(Bytes& out, uint32_t v, int width) {
-    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -51,17 +48,12 @@ Bytes records(bool shuffled) {
         at += r.size + random() % 239;
     }
     if (shuffled) std::shuffle(list.begin(), list.end(), random);
-    Bytes out;
+    Bytes out, data;
     for (const R& r : list) {
-        put(out, r.offset, 3);
-        if (r.rle) {
-            put(out, 0, 2);
-            put(out, r.size, 2);
-            out.push_back(r.value);
-        } else {
-            put(out, r.size, 2);
-            for (int k = 0; k < r.size; ++k) out.push_back(static_cast<uint8_t>(r.value + k));
-        }
+        data.resize(r.size);
+        for (int k = 0; k < r.size; ++k) data[k] = static_cast<uint8_t>(r.value + k);
+        if (!(r.rle ? patch::appendRun(out, r.offset, r.size, r.value) : patch::appendData(out, r.offset, data.data(), r.size)))
+            std::abort();
     }
     return out;
 }
@@ -79,12 +71,12 @@ struct Files {
         copy = directory + "/target.copy";
 
         Bytes program = image(300 * 1024);
-        Bytes header = {0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H'};
-        program.insert(program.end(), header.begin(), header.end());
+        program.insert(program.end(), {0, 0, 0, 0});
+        patch::appendHeader(program);
         auto withRecords = [&](const Bytes& r) {
             Bytes out = program;
             out.insert(out.end(), r.begin(), r.end());
-            out.push_back('E'), out.push_back('O'), out.push_back('F');
+            patch::appendEnd(out);
             return out;
         };
         writeFile(small, withRecords({}));

@@ -1,7 +1,8 @@
 // The engine's cost per record at scale: 10 k to 2.5 M scattered 2-byte data records, ascending
 // over a 15 MB target, listed (the "Select file" walk, with a sink as the window has) and applied
-// in place (the "Patch!" step). The floor for applying is rewriting the 15 MB target in place in
-// large blocks, which gathered writes over records this dense cannot avoid.
+// in place (the "Patch!" step), and the record walks in memory that bound them. The floor for
+// applying is rewriting the 15 MB target in place in large blocks, which gathered writes over
+// records this dense cannot avoid.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,19 +13,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "patch/engine.h"
 #include "patch/apply.h"
+#include "patch/engine.h"
+#include "patch/ips_writer.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t targetSize = 15u << 20;
-constexpr int64_t sizes[] = {10000, 100000, 1000000, 2500000};
-
-void put(Bytes& out, uint32_t v, int width) {
-    for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
+constexpr size_t imageSize = 4096;
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -33,22 +31,29 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 
 // A small program image (no marker), then "PATCH", n records of two bytes each spread evenly over
 // the target with some jitter, and "EOF".
-Bytes container(int64_t n) {
-    Bytes out(4096, 0xC3);
-    out.insert(out.end(), {0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H'});
-    out.reserve(out.size() + static_cast<size_t>(n) * 7 + 3);
+Bytes makeContainer(int64_t n) {
+    Bytes out;
+    out.reserve(imageSize + 9 + static_cast<size_t>(n) * 7 + 3);
+    out.assign(imageSize, 0xC3);
+    out.resize(imageSize + 4, 0);
+    patch::appendHeader(out);
     std::mt19937 random(static_cast<uint32_t>(n));
     const double spacing = double(targetSize - 2) / double(n);
     const uint32_t jitter = spacing > 3 ? static_cast<uint32_t>(spacing) - 2 : 1;
     for (int64_t i = 0; i < n; ++i) {
         uint32_t offset = static_cast<uint32_t>(double(i) * spacing) + random() % jitter;
         if (offset == patch::endOffset) ++offset;
-        put(out, offset, 3);
-        put(out, 2, 2);
-        put(out, random(), 2);
+        const uint8_t data[2] = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+        if (!patch::appendData(out, offset, data, 2)) std::abort();
     }
-    out.insert(out.end(), {'E', 'O', 'F'});
+    patch::appendEnd(out);
     return out;
+}
+
+// The record stream of a container, as the engine finds it after the marker.
+patch::RecordReader streamOf(const Bytes& c) {
+    const size_t first = imageSize + 9;
+    return patch::RecordReader(c.data() + first, c.size() - first);
 }
 
 struct Files {
@@ -60,15 +65,19 @@ struct Files {
         directory = pattern;
         target = directory + "/target.bin";
         writeFile(target, Bytes(targetSize, 0x5A));
-        for (int64_t n : sizes) {
-            containers[n] = directory + "/patch" + std::to_string(n) + ".exe";
-            writeFile(containers[n], container(n));
-        }
     }
     ~Files() {
         std::remove(target.c_str());
         for (auto& c : containers) std::remove(c.second.c_str());
         rmdir(directory.c_str());
+    }
+    const std::string& container(int64_t n) {
+        std::string& path = containers[n];
+        if (path.empty()) {
+            path = directory + "/patch" + std::to_string(n) + ".exe";
+            writeFile(path, makeContainer(n));
+        }
+        return path;
     }
 };
 
@@ -89,58 +98,61 @@ void perRecord(benchmark::State& state) {
                                                           benchmark::Counter::kInvert);
 }
 
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2500000);
+}
+
 struct Counter final : patch::RecordSink {
     uint64_t sum = 0;
     void record(uint32_t number, const patch::Record& record) override { sum += number ^ record.offset; }
 };
 
+// "Select file": the self copy's records walked to "EOF", each told to the window's table.
 void ListScattered(benchmark::State& state) {
-    const std::string& c = files().containers[state.range(0)];
+    const std::string& c = files().container(state.range(0));
     Counter sink;
     for (auto _ : state) check(patch::listPatch(c, files().target, &sink), state);
     benchmark::DoNotOptimize(sink.sum);
     perRecord(state);
 }
-BENCHMARK(ListScattered)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2500000);
+BENCHMARK(ListScattered)->Apply(sizes);
 
-void CheckOnly(benchmark::State& state) {
-    const std::string& c = files().containers[state.range(0)];
-    for (auto _ : state) check(patch::listPatch(c, files().target, nullptr), state);
+// "Patch!": the records checked to "EOF", then written into the target file in place.
+void ApplyScatteredInPlace(benchmark::State& state) {
+    const std::string& c = files().container(state.range(0));
+    for (auto _ : state) check(patch::applyPatch(c, files().target, nullptr), state);
     perRecord(state);
 }
-BENCHMARK(CheckOnly)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2500000);
+BENCHMARK(ApplyScatteredInPlace)->Apply(sizes);
 
-void ApplyInMemory(benchmark::State& state) {
-    Bytes c = container(state.range(0));
-    Bytes target(targetSize, 0x5A);
-    for (auto _ : state) {
-        patch::RecordReader reader(c.data() + 4096 + 9, c.size() - 4096 - 9);
-        patch::MemoryTarget t(target);
-        check(patch::applyRecords(reader, t, nullptr), state);
-    }
-    perRecord(state);
-}
-BENCHMARK(ApplyInMemory)->Unit(benchmark::kMillisecond)->Arg(1000000)->Arg(2500000);
+// The check alone on the stream in memory: each record's place depends on the size before it, so
+// this is what any walk of the stream costs.
 void CheckInMemory(benchmark::State& state) {
-    Bytes c = container(state.range(0));
+    const Bytes c = makeContainer(state.range(0));
     for (auto _ : state) {
-        patch::RecordReader reader(c.data() + 4096 + 9, c.size() - 4096 - 9);
+        patch::RecordReader reader = streamOf(c);
         check(patch::checkRecords(reader, nullptr), state);
     }
     perRecord(state);
 }
-BENCHMARK(CheckInMemory)->Unit(benchmark::kMillisecond)->Arg(1000000)->Arg(2500000);
+BENCHMARK(CheckInMemory)->Apply(sizes);
 
-void ApplyScatteredInPlace(benchmark::State& state) {
-    const std::string& c = files().containers[state.range(0)];
-    for (auto _ : state) check(patch::applyPatch(c, files().target, nullptr), state);
+// The check and the writes with the stream and the target in memory: applying without the files.
+void ApplyInMemory(benchmark::State& state) {
+    const Bytes c = makeContainer(state.range(0));
+    Bytes target(targetSize, 0x5A);
+    for (auto _ : state) {
+        patch::RecordReader reader = streamOf(c);
+        patch::MemoryTarget into(target);
+        check(patch::applyRecords(reader, into, nullptr), state);
+    }
     perRecord(state);
 }
-BENCHMARK(ApplyScatteredInPlace)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(2500000);
+BENCHMARK(ApplyInMemory)->Apply(sizes);
 
-// The floor: the 15 MB target read and written back in place, 128 KB at a time.
+// The floor: the 15 MB target read and written back in place, in blocks of the given size.
 void Rewrite15MBInPlace(benchmark::State& state) {
-    Bytes block(1 << 17);
+    Bytes block(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         platform::File f;
         if (!f.open(files().target.c_str(), platform::File::Mode::ReadWriteShared)) state.SkipWithError("open failed");
@@ -151,6 +163,6 @@ void Rewrite15MBInPlace(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(Rewrite15MBInPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(Rewrite15MBInPlace)->Unit(benchmark::kMillisecond)->Arg(1 << 17)->Arg(1 << 20);
 
 }  // namespace
