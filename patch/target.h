@@ -26,8 +26,9 @@ public:
 
 protected:
     ~Target() = default;
-    // Moves or widens the stretch so that it holds [offset, offset + length) up to `ready_` at
-    // least from `offset` on. False on a file error, with `error` set.
+    // Moves or widens the stretch so that a record of `length` bytes at `offset` can be placed in
+    // it: start_ <= offset <= ready_ and offset + length <= limit_. False on a file error, with
+    // `error` set.
     virtual bool makeRoom(uint32_t offset, uint32_t length) = 0;
 
     uint8_t* held_ = nullptr;  // the stretch in memory; target position start_ is held_[0]
