@@ -11,17 +11,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/patch/bench_support.h"
 #include "patch/engine.h"
 #include "patch/ips_writer.h"
 
 namespace {
 
+using bench_patch::check;
+using bench_patch::writeFile;
 using Bytes = std::vector<uint8_t>;
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) std::abort();
-}
 
 // A program-like image without the marker.
 Bytes image(size_t n) {
@@ -93,11 +91,6 @@ struct Files {
 Files& files() {
     static Files f;
     return f;
-}
-
-void check(const patch::Status& s, benchmark::State& state) {
-    if (!s.ok()) state.SkipWithError(s.kind == patch::Status::Kind::WrongHeader ? "wrong header"
-                                                                                : patch::errorMessage(s.error).c_str());
 }
 
 void Locate300KB(benchmark::State& state) {

@@ -14,20 +14,18 @@
 #include <vector>
 
 #include "patch/apply.h"
+#include "bench/patch/bench_support.h"
 #include "patch/engine.h"
 #include "patch/ips_writer.h"
 
 namespace {
 
+using bench_patch::check;
+using bench_patch::writeFile;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t targetSize = 15u << 20;
 constexpr size_t imageSize = 4096;
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) std::abort();
-}
 
 // A small program image (no marker), then "PATCH", n records of two bytes each spread evenly over
 // the target with some jitter, and "EOF".
@@ -84,11 +82,6 @@ struct Files {
 Files& files() {
     static Files f;
     return f;
-}
-
-void check(const patch::Status& s, benchmark::State& state) {
-    if (!s.ok()) state.SkipWithError(s.kind == patch::Status::Kind::WrongHeader ? "wrong header"
-                                                                                : patch::errorMessage(s.error).c_str());
 }
 
 void perRecord(benchmark::State& state) {
