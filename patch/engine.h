@@ -3,8 +3,8 @@
 // by the full path it was given. Nothing here shows anything: each step returns a Status that
 // says whether the patch header was wrong or which file operation failed, and the caller tells
 // the user. Files a step opened are closed again when it fails (their destructors do it).
-// Whatever the patch, a step holds about 2 MB: a 1 MB window of the record stream, read from the
-// file as the records are walked, and a stretch of up to 1 MB of the target while patching.
+// Whatever the patch, a step holds about 1.3 MB: a 256 KB window of the record stream, read from
+// the file as the records are walked, and a stretch of up to 1 MB of the target while patching.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -7,8 +7,9 @@ namespace patch {
 
 namespace {
 // Many records per file read, and always room for one whole record beside the part of one that
-// is moved to the front.
-constexpr size_t windowSize = size_t{1} << 20;
+// is moved to the front; small enough to stay in the processor's cache between the read and the
+// walk.
+constexpr size_t windowSize = size_t{1} << 18;
 static_assert(windowSize >= 2 * longestRecord, "a record must fit in the window");
 }  // namespace
 

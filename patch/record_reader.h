@@ -1,7 +1,7 @@
 // Reading the record stream where its bytes lie: each record is decoded in place from a window of
-// the stream in memory (the whole stream when it is in memory, up to 1 MB of it at a time from a
+// the stream in memory (the whole stream when it is in memory, 256 KB of it at a time from a
 // file), so that walking millions of small records costs a few pointer operations each and one
-// file read per megabyte.
+// file read per 256 KB.
 //
 //   patch::RecordReader reader(bytes.data() + firstRecord, bytes.size() - firstRecord);
 //   patch::Next next = reader.forEach([&](const patch::Record& record, const uint8_t* data) {
@@ -38,7 +38,7 @@ public:
     Next forEach(Visit&& visit);
 
     // Back to the first record. Free while the window still holds the stream from its start (a
-    // stream in memory, or a file's stream up to 1 MB); the file is read again otherwise.
+    // stream in memory, or a file's stream up to 256 KB); the file is read again otherwise.
     void rewind();
     // Bytes of the stream passed so far: up to the end of the last record, or of "EOF".
     uint64_t position() const { return base_ + static_cast<uint64_t>(at_ - begin_); }
