@@ -1,6 +1,7 @@
 #include "gui/application.h"
 
 #include "gui/form.h"
+#include "platform/unicode.h"
 
 namespace gui {
 namespace {
@@ -17,9 +18,9 @@ int run() {
     ShowWindow(main->handle(), SW_SHOWNORMAL);
     UpdateWindow(main->handle());
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     main.reset();
     return static_cast<int>(message.wParam);
@@ -27,8 +28,8 @@ int run() {
 
 void showMessage(const char* text) {
     HWND owner = main ? main->handle() : nullptr;
-    std::string caption = main ? main->text() : std::string();
-    MessageBoxA(owner, text, caption.c_str(), MB_OK | MB_SETFOREGROUND);
+    const platform::Utf16 caption = platform::toUtf16(main ? main->text() : std::string());
+    MessageBoxW(owner, platform::toUtf16(text).c_str(), caption.c_str(), MB_OK | MB_SETFOREGROUND);
 }
 
 HandlerScope::HandlerScope() { ++handlersRunning; }

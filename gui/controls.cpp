@@ -1,6 +1,7 @@
 #include "gui/controls.h"
 
 #include "gui/application.h"
+#include "platform/unicode.h"
 
 namespace gui {
 
@@ -14,9 +15,10 @@ Memo::Memo(Window& parent, const Settings& settings) {
 }
 
 void Memo::append(const char* text) {
-    int end = GetWindowTextLengthA(handle_);
-    SendMessageA(handle_, EM_SETSEL, static_cast<WPARAM>(end), end);
-    SendMessageA(handle_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    const platform::Utf16 added = platform::toUtf16(text);
+    int end = GetWindowTextLengthW(handle_);
+    SendMessageW(handle_, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageW(handle_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
 }
 
 Button::Button(Window& parent, const Settings& settings) : Button(parent, settings, BS_PUSHBUTTON) {}
@@ -33,10 +35,10 @@ void Button::command(WORD code) {
 
 CheckBox::CheckBox(Window& parent, const Settings& settings) : Button(parent, settings, BS_AUTOCHECKBOX) {}
 
-bool CheckBox::checked() const { return SendMessageA(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool CheckBox::checked() const { return SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CheckBox::setChecked(bool checked) {
-    SendMessageA(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 }  // namespace gui

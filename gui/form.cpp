@@ -2,6 +2,7 @@
 
 #include "gui/application.h"
 #include "gui/timer.h"
+#include "platform/unicode.h"
 
 namespace gui {
 namespace {
@@ -13,9 +14,9 @@ const UINT greySizeCommand = WM_APP + 1;
 
 // Draws an open menu of this thread again (menus are windows of the class "#32768").
 BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
-    char name[8] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, "#32768") == 0) InvalidateRect(window, nullptr, TRUE);
+    wchar_t name[8] = {};
+    GetClassNameW(window, name, 8);
+    if (lstrcmpW(name, L"#32768") == 0) InvalidateRect(window, nullptr, TRUE);
     return TRUE;
 }
 
@@ -23,7 +24,7 @@ BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
 
 Form::Form(const Settings& settings) {
     registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                  LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
+                  LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
     create(className, formStyle, 0, settings.text, settings.x, settings.y, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
 }
 
@@ -34,8 +35,8 @@ Form::~Form() {
 
 void Form::setClientSize(int width, int height) {
     RECT frame = {0, 0, width, height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(handle_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(handle_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(handle_, GWL_EXSTYLE)));
     SetWindowPos(handle_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -56,14 +57,14 @@ void Form::setOpacity(uint8_t value) {
     // Looked up at run time: systems without layered windows keep an opaque window, while the
     // stored value still steps the fades.
     using SetLayered = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-    FARPROC found = GetProcAddress(GetModuleHandleA("User32"), "SetLayeredWindowAttributes");
+    FARPROC found = GetProcAddress(GetModuleHandleW(L"User32"), "SetLayeredWindowAttributes");
     if (!found) return;
-    LONG exStyle = GetWindowLongA(handle_, GWL_EXSTYLE);
+    LONG exStyle = GetWindowLongW(handle_, GWL_EXSTYLE);
     if (value == 255) {
-        SetWindowLongA(handle_, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
+        SetWindowLongW(handle_, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
         return;
     }
-    SetWindowLongA(handle_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    SetWindowLongW(handle_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     reinterpret_cast<SetLayered>(reinterpret_cast<void*>(found))(handle_, 0, value, LWA_ALPHA);
 }
 
@@ -84,10 +85,10 @@ void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, M
 
 LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* form = static_cast<Form*>(forMessage(handle, message, lParam));
-    if (!form) return DefWindowProcA(handle, message, wParam, lParam);
+    if (!form) return DefWindowProcW(handle, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         form->handle_ = nullptr;
-        return DefWindowProcA(handle, message, wParam, lParam);
+        return DefWindowProcW(handle, message, wParam, lParam);
     }
     return form->respond(message, wParam, lParam);
 }
@@ -104,7 +105,7 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETMINMAXINFO:
         if (nonResizable_) {
-            DefWindowProcA(handle_, message, wParam, lParam);
+            DefWindowProcW(handle_, message, wParam, lParam);
             RECT outer = bounds();
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
             info->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
@@ -113,7 +114,7 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_NCHITTEST:
-        result = DefWindowProcA(handle_, message, wParam, lParam);
+        result = DefWindowProcW(handle_, message, wParam, lParam);
         if (nonResizable_ && result >= HTLEFT && result <= HTBOTTOMRIGHT) result = HTNOWHERE;
         return result;
     case WM_INITMENU:
@@ -122,7 +123,7 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
         // Wine enables Size again for a window with a sizing frame after this message and draws
         // the menu at once; grey it once more when the menu is up, and draw the menu again.
-        if (nonResizable_ && HIWORD(lParam)) PostMessageA(handle_, greySizeCommand, 0, 0);
+        if (nonResizable_ && HIWORD(lParam)) PostMessageW(handle_, greySizeCommand, 0, 0);
         break;
     case greySizeCommand:
         greySize();
@@ -131,7 +132,7 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcA(handle_, message, wParam, lParam);
+    return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 }  // namespace gui

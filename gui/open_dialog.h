@@ -2,6 +2,7 @@
 // is hidden, explorer style, resizable, long file names, one file at a time. The dialog may
 // change the process's current directory.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "gui/object.h"
@@ -12,21 +13,32 @@ class Form;
 
 class OpenDialog : public Object {
 public:
-    explicit OpenDialog(Form& owner) : owner_(owner) {}
+    // Room for the longest path the system takes, 32,767 characters; a test may give less.
+    static constexpr uint32_t longestPath = 32767;
+    explicit OpenDialog(Form& owner, uint32_t capacity = longestPath) : owner_(owner), capacity_(capacity) {}
 
     void setTitle(const char* title) { title_ = title; }
     // Pairs of description and pattern separated by '|', as "Programs|*.exe|All files|*.*".
     void setFilter(const char* filter) { filter_ = filter; }
 
-    // Shows the dialog; true when the user chose a file, which fileName() then names.
-    bool execute();
+    enum class Outcome {
+        Chosen,     // fileName() names the file
+        Cancelled,  // the user closed the dialog without a choice
+        Failed,     // the system could not show the dialog or hand over the choice: failure()
+    };
+    Outcome execute();
     const std::string& fileName() const { return fileName_; }
+    // Why the last execute() failed, in words for a message ("the path of the chosen file is
+    // longer than the dialog can take"), with the system's code.
+    const std::string& failure() const { return failure_; }
 
 private:
     Form& owner_;
+    uint32_t capacity_;
     std::string title_;
     std::string filter_;
     std::string fileName_;
+    std::string failure_;
 };
 
 }  // namespace gui

@@ -15,7 +15,7 @@ LRESULT CALLBACK Panel::procedure(HWND handle, UINT message, WPARAM wParam, LPAR
     forMessage(handle, message, lParam);
     LRESULT result = 0;
     if (routeToChild(message, wParam, lParam, result)) return result;
-    return DefWindowProcA(handle, message, wParam, lParam);
+    return DefWindowProcW(handle, message, wParam, lParam);
 }
 
 }  // namespace gui

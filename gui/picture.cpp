@@ -1,12 +1,14 @@
 #include "gui/picture.h"
 
+#include "platform/unicode.h"
+
 namespace gui {
 namespace {
 const char* const className = "SelfpatchPicture";
 }
 
 Picture::Picture(Window& parent, const Settings& settings)
-    : bitmap_(LoadBitmapA(GetModuleHandleA(nullptr), settings.bitmapResource)),
+    : bitmap_(LoadBitmapW(GetModuleHandleW(nullptr), platform::toUtf16(settings.bitmapResource).c_str())),
       brush_(CreatePatternBrush(bitmap_)) {
     registerClass(className, procedure, nullptr);
     create(className, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, "", settings.x, settings.y, settings.width,
@@ -26,7 +28,7 @@ LRESULT CALLBACK Picture::procedure(HWND handle, UINT message, WPARAM wParam, LP
         FillRect(reinterpret_cast<HDC>(wParam), &client, picture->brush_);
         return 1;
     }
-    return DefWindowProcA(handle, message, wParam, lParam);
+    return DefWindowProcW(handle, message, wParam, lParam);
 }
 
 }  // namespace gui

@@ -31,7 +31,7 @@ void StringGrid::setCell(int column, int row, const std::string& text) {
 
 LRESULT CALLBACK StringGrid::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     forMessage(handle, message, lParam);
-    return DefWindowProcA(handle, message, wParam, lParam);
+    return DefWindowProcW(handle, message, wParam, lParam);
 }
 
 }  // namespace gui

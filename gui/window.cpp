@@ -1,6 +1,7 @@
 #include "gui/window.h"
 
 #include "gui/font.h"
+#include "platform/unicode.h"
 
 namespace gui {
 
@@ -9,18 +10,18 @@ Window::~Window() {
 }
 
 Window* Window::from(HWND handle) {
-    return reinterpret_cast<Window*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
 void Window::attach(HWND handle) {
     handle_ = handle;
-    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void Window::create(const char* windowClass, DWORD style, DWORD exStyle, const char* text, int x, int y,
                     int width, int height, HWND parent) {
-    HWND handle = CreateWindowExA(exStyle, windowClass, text, style, x, y, width, height, parent, nullptr,
-                                  GetModuleHandleA(nullptr), this);
+    HWND handle = CreateWindowExW(exStyle, platform::toUtf16(windowClass).c_str(), platform::toUtf16(text).c_str(),
+                                  style, x, y, width, height, parent, nullptr, GetModuleHandleW(nullptr), this);
     // A window refused after WM_NCCREATE was attached already: it does not exist either.
     if (handle)
         attach(handle);
@@ -35,15 +36,15 @@ void Window::createChild(Window& parent, const char* windowClass, DWORD style, D
     if (settings.font) setFont(*settings.font);
 }
 
-void Window::setText(const char* text) { SetWindowTextA(handle_, text); }
+void Window::setText(const char* text) { SetWindowTextW(handle_, platform::toUtf16(text).c_str()); }
 
 std::string Window::text() const {
-    std::string result(static_cast<size_t>(GetWindowTextLengthA(handle_)), '\0');
+    platform::Utf16 result(static_cast<size_t>(GetWindowTextLengthW(handle_)), L'\0');
     if (!result.empty()) {
-        int n = GetWindowTextA(handle_, &result[0], static_cast<int>(result.size()) + 1);
+        int n = GetWindowTextW(handle_, &result[0], static_cast<int>(result.size()) + 1);
         result.resize(static_cast<size_t>(n));
     }
-    return result;
+    return platform::toUtf8(result);
 }
 
 void Window::setVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
@@ -52,7 +53,7 @@ void Window::setEnabled(bool enabled) { EnableWindow(handle_, enabled); }
 bool Window::enabled() const { return IsWindowEnabled(handle_) != 0; }
 
 void Window::setFont(const Font& font) {
-    SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), TRUE);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), TRUE);
 }
 
 void Window::setTextColour(COLORREF colour) {
@@ -108,22 +109,23 @@ bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
 }
 
 void registerClass(const char* name, WNDPROC procedure, HBRUSH background, HICON icon) {
-    WNDCLASSA known;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (GetClassInfoA(instance, name, &known)) return;
-    WNDCLASSA windowClass = {};
+    const platform::Utf16 className = platform::toUtf16(name);
+    WNDCLASSW known;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (GetClassInfoW(instance, className.c_str(), &known)) return;
+    WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = background;
     windowClass.hIcon = icon;
-    windowClass.lpszClassName = name;
-    RegisterClassA(&windowClass);
+    windowClass.lpszClassName = className.c_str();
+    RegisterClassW(&windowClass);
 }
 
 Window* Window::forMessage(HWND handle, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->attach(handle);
         return window;
     }

@@ -1,6 +1,6 @@
 // Files as the patch engine, the shell and the module reader use them: existing files only, opened
 // by path, positioned by absolute or relative byte offsets. One class with a Win32 side (the
-// product) and a POSIX side (tests and tools).
+// product) and a POSIX side (tests and tools). Paths are UTF-8 on both sides (platform/unicode.h).
 #pragma once
 #include <cstdint>
 #include <string>

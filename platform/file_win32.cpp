@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/unicode.h"
+
 namespace platform {
 
 namespace {
@@ -11,14 +13,14 @@ HANDLE toHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 int lastError() { return static_cast<int>(GetLastError()); }
 
 std::string errorText(int code) {
-    char* text = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                  FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, static_cast<DWORD>(code), 0,
-                             reinterpret_cast<char*>(&text), 0, nullptr);
+                             reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string result;
     if (n != 0 && text != nullptr) {
-        result.assign(text, n);
+        result = toUtf8(Utf16View(text, n));
         LocalFree(text);
     }
     // The system ends its texts with a full stop and CR LF; callers add their own punctuation.
@@ -31,10 +33,11 @@ std::string errorText(int code) {
 
 bool File::open(const char* path, Mode mode) {
     close();
+    const Utf16 name = toUtf16(path);
     HANDLE h = mode == Mode::ReadShared
-                   ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                   ? CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                   : CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                   : CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -86,20 +89,22 @@ bool File::close() {
 }
 
 bool isRegularFile(const char* path) {
-    DWORD a = GetFileAttributesA(path);
+    DWORD a = GetFileAttributesW(toUtf16(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int64_t fileSize(const char* path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(toUtf16(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return -1;
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool copyFile(const char* from, const char* to) { return CopyFileA(from, to, FALSE) != 0; }
+bool copyFile(const char* from, const char* to) {
+    return CopyFileW(toUtf16(from).c_str(), toUtf16(to).c_str(), FALSE) != 0;
+}
 
-bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
+bool deleteFile(const char* path) { return DeleteFileW(toUtf16(path).c_str()) != 0; }
 
 }  // namespace platform

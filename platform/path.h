@@ -1,6 +1,8 @@
-// File names and the program's own path. A path's folder ends at its last folder separator; what
-// separates folders is the system's: "\", "/" and a drive's ":" on Windows ("C:fix.exe" is
-// fix.exe on drive C), only "/" on POSIX, where "\" and ":" may stand in a name.
+// File names, the program's own path and the current directory. A path's folder ends at its last
+// folder separator; what separates folders is the system's: "\", "/" and a drive's ":" on Windows
+// ("C:fix.exe" is fix.exe on drive C), only "/" on POSIX, where "\" and ":" may stand in a name.
+// Paths are UTF-8 (platform/unicode.h), so the separators are single bytes that no other character
+// contains.
 #pragma once
 #include <string>
 
@@ -16,7 +18,13 @@ std::string folderOf(const std::string& path);
 // "dir/fix.final.exe" gives "dir/fix.final"; a dot in a folder is no extension.
 std::string withoutExtension(const std::string& path);
 
-// The full path of the running program's file, as the system reports it; empty if it cannot.
+// The full path of the running program's file, as the system reports it, however long; empty if
+// it cannot.
 std::string programPath();
+
+// The process's current directory, as the system reports it; empty if it cannot.
+std::string currentDirectory();
+// Makes path the current directory; false when the system refuses.
+bool setCurrentDirectory(const std::string& path);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/path.h"
 
+#include <cerrno>
 #include <climits>
 #include <unistd.h>
 
@@ -13,5 +14,19 @@ std::string programPath() {
     if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return std::string();
     return std::string(path, static_cast<size_t>(n));
 }
+
+std::string currentDirectory() {
+    std::string path(PATH_MAX, '\0');
+    for (;;) {
+        if (getcwd(&path[0], path.size()) != nullptr) {
+            path.resize(path.find('\0'));
+            return path;
+        }
+        if (errno != ERANGE) return std::string();
+        path.resize(path.size() * 2);
+    }
+}
+
+bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
 }  // namespace platform

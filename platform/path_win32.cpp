@@ -2,16 +2,42 @@
 
 #include <windows.h>
 
+#include "platform/unicode.h"
+
 namespace platform {
 
 const char folderSeparators[] = ":\\/";
 
+namespace {
+// The wide functions take paths of up to 32,767 characters and the zero after them.
+const DWORD longestPath = 32768;
+}  // namespace
+
 std::string programPath() {
-    char path[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    // A path that does not fit comes back cut short: no path is better than a wrong one.
-    if (n == 0 || n >= sizeof path) return std::string();
-    return std::string(path, n);
+    Utf16 path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD room = static_cast<DWORD>(path.size());
+        const DWORD n = GetModuleFileNameW(nullptr, &path[0], room);
+        if (n == 0) return std::string();
+        if (n < room) return toUtf8(Utf16View(path.data(), n));
+        // Cut short: try again with more room, up to the longest path there can be.
+        if (room >= longestPath) return std::string();
+        path.resize(room * 2 < longestPath ? room * 2 : longestPath);
+    }
 }
+
+std::string currentDirectory() {
+    Utf16 path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD room = static_cast<DWORD>(path.size());
+        const DWORD n = GetCurrentDirectoryW(room, &path[0]);
+        if (n == 0) return std::string();
+        if (n < room) return toUtf8(Utf16View(path.data(), n));
+        // Too small: n is the room it needs, the zero included.
+        path.resize(n);
+    }
+}
+
+bool setCurrentDirectory(const std::string& path) { return SetCurrentDirectoryW(toUtf16(path).c_str()) != 0; }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Raw data resources (RT_RCDATA) of a loaded module. Win32: FindResourceA, SizeofResource,
+// Raw data resources (RT_RCDATA) of a loaded module. Win32: FindResourceW, SizeofResource,
 // LoadResource; the resource is never unlocked or freed. POSIX has no executable resources, so
 // blocks linked into a test are registered in a table instead.
 #pragma once

@@ -2,6 +2,7 @@
 // program-wide variables that the handlers share. Everything here runs on the GUI thread.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "gui/controls.h"
 #include "gui/form.h"
@@ -38,8 +39,9 @@ struct MainForm : gui::Object {
 };
 
 extern MainForm* MainFormInstance;
-// The current directory at start-up, made current again before files are copied.
-extern char StartDirectory[MAX_PATH + 1];
+// The current directory at start-up (UTF-8, however long), made current again before files are
+// copied.
+extern std::string StartDirectory;
 // 1 once "Select file" has opened a target that "Patch!" may write.
 extern uint32_t FileSelected;
 

@@ -21,7 +21,7 @@ void MainForm::FadeOutTimerTick(gui::Object&) {
     } else {
         // Queued, so the request is handled before the next tick; the timer keeps running and
         // asks again while the window stays.
-        PostMessageA(form.handle(), WM_CLOSE, 0, 0);
+        PostMessageW(form.handle(), WM_CLOSE, 0, 0);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 // itself is never opened). Says so when the copy fails and returns either way: an older self
 // copy may still be there to read.
 void MakeSelfCopy() {
-    SetCurrentDirectoryA(StartDirectory);
+    platform::setCurrentDirectory(StartDirectory);
     std::string program = platform::programPath();
     if (!platform::copyFile(program.c_str(), SelfCopyPath().c_str()))
         gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
@@ -66,8 +66,14 @@ void MainForm::SelectButtonClick(gui::Object&) {
     FileSelected = 0;
     self.OpenDialog->setFilter("Any file (*.*)|*.*");
     self.OpenDialog->setTitle(" Please open the file...");
-    if (!self.OpenDialog->execute()) {
+    switch (self.OpenDialog->execute()) {
+    case gui::OpenDialog::Outcome::Chosen:
+        break;
+    case gui::OpenDialog::Outcome::Cancelled:
         gui::showMessage("Please open the file!");
+        return;
+    case gui::OpenDialog::Outcome::Failed:
+        gui::showMessage(("Cannot choose the file: " + self.OpenDialog->failure() + ".").c_str());
         return;
     }
     FileSelected = 1;
@@ -96,7 +102,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
     }
     const std::string target = self.OpenDialog->fileName();
     if (self.BackupCheckBox->checked()) {
-        SetCurrentDirectoryA(StartDirectory);
+        platform::setCurrentDirectory(StartDirectory);
         // Patching goes on either way: it does not depend on the backup.
         if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str()))
             gui::showMessage(patch::backupCreatedText(target).c_str());

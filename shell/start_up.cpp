@@ -4,6 +4,7 @@
 
 #include "gui/application.h"
 #include "gui/font.h"
+#include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/whole_file.h"
@@ -40,7 +41,7 @@ void CentreForm(gui::Form& form) {
 }  // namespace
 
 MainForm* MainFormInstance = nullptr;
-char StartDirectory[MAX_PATH + 1] = {};
+std::string StartDirectory;
 uint32_t FileSelected = 0;
 
 bool BuildMainForm(MainForm*& instance) {
@@ -97,15 +98,15 @@ bool BuildMainForm(MainForm*& instance) {
     CentreForm(form);
     // Greys the system menu's Size command before the window is first shown.
     form.makeNonResizable();
-    SendMessageA(form.handle(), WM_INITMENU, 0, 0);
+    SendMessageW(form.handle(), WM_INITMENU, 0, 0);
 
     record->Form1Create(*record);
     return true;
 }
 
 void MainForm::Form1Create(gui::Object&) {
-    // Left empty when the directory does not fit; switching to it later then does nothing.
-    GetCurrentDirectoryA(sizeof StartDirectory, StartDirectory);
+    // Left empty when the system cannot tell; switching to it later then does nothing.
+    StartDirectory = platform::currentDirectory();
     FileSelected = 0;
     Memo1->clear();
 
@@ -114,11 +115,11 @@ void MainForm::Form1Create(gui::Object&) {
     std::string baseName = BaseName(program);
     std::string textFile = baseName + ".txt";
     if (platform::isRegularFile(textFile.c_str())) {
-        // Shown up to its first zero byte. Whatever stops the reading (no access, too big for the
-        // memory left) leaves the memo empty.
+        // Shown up to its first zero byte, as single-byte text in the system code page. Whatever
+        // stops the reading (no access, too big for the memory left) leaves the memo empty.
         platform::FileContent text;
         platform::readWholeFile(textFile.c_str(), text);
-        Memo1->setText(text.text());
+        Memo1->setText(platform::fromSystemCodePage(text.text()).c_str());
     } else {
         // A size the system cannot tell reads as 0, like every failed look-up here.
         int64_t size = platform::fileSize(program.c_str());

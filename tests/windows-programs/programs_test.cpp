@@ -68,7 +68,7 @@ std::string attribute(const XmlElement* e, const char* name) {
 TEST(WindowsPrograms, AreTheProductAndTheTools) {
     std::set<std::string> names;
     for (const fs::path& p : programs()) names.insert(p.filename().string());
-    for (const char* expected : {"selfpatch.exe", "mkselfpatch.exe", "xmrender.exe"})
+    for (const char* expected : {"selfpatch.exe", "mkselfpatch.exe", "ipsapply.exe", "xmrender.exe"})
         EXPECT_EQ(names.count(expected), 1u) << expected << " is missing from " << SELFPATCH_WIN32_DIR;
 }
 

@@ -4,29 +4,29 @@
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written; with no TARGET it only
 // lists. --backup first copies TARGET to TARGET_backup; if that fails nothing is patched.
-// Messages go to stderr. Exit status 0 on success, 1 on any error.
+// Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
+// (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "patch/engine.h"
 #include "patch/listing.h"
 #include "patch/texts.h"
+#include "platform/console.h"
+#include "platform/tool_main.h"
 
 namespace {
 
 struct Printer final : patch::RecordSink {
     void record(uint32_t number, const patch::Record& record) override {
         patch::ListingRow row = patch::listingRow(number, record);
-        std::printf("%s\t%s\t%s\t%s\n", row.number.c_str(), row.offset.c_str(), row.last.c_str(),
-                    row.action.c_str());
+        platform::writeOut(row.number + "\t" + row.offset + "\t" + row.last + "\t" + row.action + "\n");
     }
 };
 
 int usage() {
-    std::fputs("usage: ipsapply [--list] [--backup] CONTAINER TARGET\n"
-               "       ipsapply --list CONTAINER\n",
-               stderr);
+    platform::writeError("usage: ipsapply [--list] [--backup] CONTAINER TARGET\n"
+                         "       ipsapply --list CONTAINER\n");
     return 1;
 }
 
@@ -34,9 +34,9 @@ int usage() {
 int report(const patch::Status& status) {
     if (status.ok()) return 0;
     if (status.kind == patch::Status::Kind::WrongHeader)
-        std::fprintf(stderr, "%s\n", patch::wrongIpsText);
+        platform::writeError(std::string(patch::wrongIpsText) + "\n");
     else
-        std::fprintf(stderr, "%s\n", patch::errorMessage(status.error).c_str());
+        platform::writeError(patch::errorMessage(status.error) + "\n");
     return 1;
 }
 
@@ -50,19 +50,20 @@ int listOnly(const std::string& container, Printer& printer) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int toolMain(const std::vector<std::string>& arguments) {
     bool list = false, backup = false;
     std::string paths[2];
     int count = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--list") == 0)
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--list")
             list = true;
-        else if (std::strcmp(argv[i], "--backup") == 0)
+        else if (argument == "--backup")
             backup = true;
-        else if (argv[i][0] == '-' || count == 2)
+        else if ((!argument.empty() && argument[0] == '-') || count == 2)
             return usage();
         else
-            paths[count++] = argv[i];
+            paths[count++] = argument;
     }
     if (count == 0 || (count == 1 && (!list || backup))) return usage();
 
@@ -72,13 +73,13 @@ int main(int argc, char** argv) {
     const std::string& target = paths[1];
     if (backup) {
         if (!platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
-            std::fprintf(stderr, "%s\n", patch::backupNotCreatedText(target).c_str());
+            platform::writeError(patch::backupNotCreatedText(target) + "\n");
             return 1;
         }
-        std::fprintf(stderr, "%s\n", patch::backupCreatedText(target).c_str());
+        platform::writeError(patch::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
     int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr));
-    if (result == 0) std::fprintf(stderr, "%s\n", patch::completedText);
+    if (result == 0) platform::writeError(std::string(patch::completedText) + "\n");
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/unicode.h"
 
 namespace mkselfpatch {
 
@@ -28,22 +29,22 @@ private:
     HANDLE h_;
 };
 
-// A temporary file made by GetTempFileNameA, removed unless it has been renamed into place.
+// A temporary file made by GetTempFileNameW, removed unless it has been renamed into place.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& folder) {
-        created_ = GetTempFileNameA(folder.c_str(), "msp", 0, name_) != 0;
+        created_ = GetTempFileNameW(platform::toUtf16(folder).c_str(), L"msp", 0, name_) != 0;
         if (!created_) error_ = GetLastError();
     }
     ~TemporaryFile() {
-        if (created_ && !committed_) DeleteFileA(name_);
+        if (created_ && !committed_) DeleteFileW(name_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool created() const { return created_; }
     bool fill(const std::vector<uint8_t>& bytes) {
-        Handle file(CreateFileA(name_, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+        Handle file(CreateFileW(name_, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return failed();
         for (size_t done = 0; done < bytes.size();) {
@@ -57,7 +58,7 @@ public:
         return true;
     }
     bool renameTo(const std::string& path) {
-        committed_ = MoveFileExA(name_, path.c_str(),
+        committed_ = MoveFileExW(name_, platform::toUtf16(path).c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         return committed_ || failed();
     }
@@ -70,7 +71,7 @@ private:
         return false;
     }
 
-    char name_[MAX_PATH] = {};
+    wchar_t name_[MAX_PATH] = {};
     bool created_ = false;
     bool committed_ = false;
     DWORD error_ = 0;
@@ -82,7 +83,7 @@ bool sameFile(const std::string& a, const std::string& b) {
     auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
         // No access rights are needed to ask for a file's identity, and every sharing mode is
         // allowed so that files held open elsewhere are still recognised.
-        Handle h(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        Handle h(CreateFileW(platform::toUtf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         return h.valid() && GetFileInformationByHandle(h.get(), &info);
     };

@@ -1,20 +1,22 @@
 // mkselfpatch: makes a patch program from ORIGINAL and MODIFIED in one step.
-#include <cstdio>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/tool_main.h"
 #include "tools/mkselfpatch/make.h"
 #include "tools/mkselfpatch/options.h"
 
-int main(int argc, char** argv) {
+int toolMain(const std::vector<std::string>& arguments) {
     mkselfpatch::Options options;
     std::string problem;
-    switch (mkselfpatch::parseOptions(argc, argv, options, problem)) {
+    const std::vector<std::string> afterName(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+    switch (mkselfpatch::parseOptions(afterName, options, problem)) {
     case mkselfpatch::Parsed::Help:
-        std::fputs(mkselfpatch::usage, stdout);
+        platform::writeOut(mkselfpatch::usage);
         return 0;
     case mkselfpatch::Parsed::Wrong:
-        std::fputs(("mkselfpatch: " + problem + "\n").c_str(), stderr);
-        std::fputs(mkselfpatch::usage, stderr);
+        platform::writeError("mkselfpatch: " + problem + "\n");
+        platform::writeError(mkselfpatch::usage);
         return 1;
     case mkselfpatch::Parsed::Run:
         break;

@@ -1,11 +1,11 @@
 #include "tools/mkselfpatch/make.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "patch/ips.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
@@ -22,12 +22,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void report(std::FILE* to, const std::string& text) {
-    std::fputs(("mkselfpatch: " + text + "\n").c_str(), to);
-}
+// One line on the output or the error stream (platform::writeOut or platform::writeError).
+void report(void (*write)(const std::string&), const std::string& text) { write("mkselfpatch: " + text + "\n"); }
 
 bool error(const std::string& text) {
-    report(stderr, text);
+    report(platform::writeError, text);
     return false;
 }
 
@@ -100,7 +99,7 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
     if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
         return error("the patch failed its self-check (" + problem + "); nothing was written");
     if (encoded.patch.records == 0)
-        report(stderr, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
+        report(platform::writeError, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
     patch = std::move(encoded.patch);
     return true;
 }
@@ -184,7 +183,7 @@ bool run(const Options& options) {
         if (sameFile(c.input->path, c.destination)) continue;  // already in place
         if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
             return false;
-        report(stdout, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));
+        report(platform::writeOut, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));
     }
     if (!write("OUTPUT", options.output, output)) return false;
 
@@ -192,7 +191,7 @@ bool run(const Options& options) {
     if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
     summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
                std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
-    report(stdout, summary);
+    report(platform::writeOut, summary);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "tools/mkselfpatch/options.h"
 
-#include <cstring>
-#include <vector>
 
 namespace mkselfpatch {
 
@@ -13,38 +11,38 @@ const char usage[] =
     "information text and the music beside OUTPUT under its name. --ips-only writes just the\n"
     "IPS patch to OUTPUT.\n";
 
-Parsed parseOptions(int argc, char** argv, Options& options, std::string& problem) {
-    std::vector<const char*> files;
+Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
+    std::vector<std::string> files;
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             files.push_back(arg);
             continue;
         }
         std::string* value = nullptr;
-        if (std::strcmp(arg, "--") == 0) {
+        if (arg == "--") {
             optionsEnded = true;
-        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+        } else if (arg == "--help" || arg == "-h") {
             return Parsed::Help;
-        } else if (std::strcmp(arg, "--ips-only") == 0) {
+        } else if (arg == "--ips-only") {
             options.ipsOnly = true;
-        } else if (std::strcmp(arg, "--stub") == 0) {
+        } else if (arg == "--stub") {
             value = &options.stub;
-        } else if (std::strcmp(arg, "--txt") == 0) {
+        } else if (arg == "--txt") {
             value = &options.txt;
-        } else if (std::strcmp(arg, "--xm") == 0) {
+        } else if (arg == "--xm") {
             value = &options.xm;
         } else {
-            problem = std::string("unknown option ") + arg;
+            problem = "unknown option " + arg;
             return Parsed::Wrong;
         }
         if (value) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                problem = std::string(arg) + " needs a file name";
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                problem = arg + " needs a file name";
                 return Parsed::Wrong;
             }
-            *value = argv[++i];
+            *value = arguments[++i];
         }
     }
     if (files.size() != 3) {

@@ -1,6 +1,7 @@
 // The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--ips-only] ORIGINAL MODIFIED OUTPUT
 #pragma once
 #include <string>
+#include <vector>
 
 namespace mkselfpatch {
 
@@ -16,8 +17,9 @@ struct Options {
 
 enum class Parsed { Run, Help, Wrong };
 
-// Options may stand anywhere; "--" ends them. On Wrong, `problem` says what is wrong.
-Parsed parseOptions(int argc, char** argv, Options& options, std::string& problem);
+// The arguments after the program's name, UTF-8. Options may stand anywhere; "--" ends them. On
+// Wrong, `problem` says what is wrong.
+Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem);
 
 extern const char usage[];
 

@@ -1,0 +1,13 @@
+// Text in the system code page (CP_ACP): the single-byte text that patch authors ship, such as
+// BaseName.txt, which the system would show through its ANSI functions. Windows only.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The text converted with the system code page, as UTF-8; every byte is some character there.
+// Empty when the system cannot convert it.
+std::string fromSystemCodePage(std::string_view text);
+
+}  // namespace platform
