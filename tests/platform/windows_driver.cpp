@@ -1,12 +1,15 @@
 // The platform layer's Windows side where it differs from the POSIX side, run under Wine: file
-// names ("\", "/" and a drive's ":" separate folders) and the program's own path. Prints one line
-// per check; exit code 0 when all pass.
+// names ("\", "/" and a drive's ":" separate folders), the program's own path, and names outside
+// the system code page through every file operation, the current directory and the text of the
+// system code page. Prints one line per check; exit code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "path_cases.h"
+#include "platform/code_page.h"
+#include "platform/file.h"
 #include "platform/path.h"
 
 namespace {
@@ -18,6 +21,109 @@ void check(const std::string& got, const std::string& expected, const char* what
     std::printf("%s: %s(%s) = \"%s\"%s%s%s\n", ok ? "ok" : "FAIL", what, path, got.c_str(),
                 ok ? "" : " (expected \"", ok ? "" : expected.c_str(), ok ? "" : "\")");
     if (!ok) ++failures;
+}
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+// The system's own UTF-8, apart from the code under test.
+std::string systemUtf8(const std::wstring& text) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool makeFile(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD put = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size();
+    return CloseHandle(file) && ok;
+}
+
+// Every file operation on a folder and a file whose names lie outside the system code page, made
+// and checked with the system's wide functions directly.
+void namesOutsideTheCodePage() {
+    wchar_t temporary[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, temporary);
+    check(n > 0 && n <= MAX_PATH, "the system's temporary folder");
+    const std::wstring folderWide = std::wstring(temporary, n) + L"U\u017Cytkownik-\u65E5\u672C-\U0001F600";
+    const std::wstring fileWide = folderWide + L"\\\u0141\u00F3d\u017A-\u65E5\u672C.bin";
+    const std::string folder = systemUtf8(folderWide);
+    const std::string file = folder + "\\\xC5\x81\xC3\xB3" "d\xC5\xBA-\xE6\x97\xA5\xE6\x9C\xAC.bin";  // Łódź-日本.bin
+    check(CreateDirectoryW(folderWide.c_str(), nullptr) != 0, "the folder made");
+    check(makeFile(fileWide, "0123456789"), "the file made");
+
+    check(platform::isRegularFile(file.c_str()), "isRegularFile finds the file");
+    check(!platform::isRegularFile(folder.c_str()), "isRegularFile: the folder is no file");
+    check(std::to_string(platform::fileSize(file.c_str())), "10", "fileSize", "Łódź-日本.bin");
+    platform::File opened;
+    char bytes[16] = {};
+    check(opened.open(file.c_str(), platform::File::Mode::ReadWriteShared) && opened.read(bytes, sizeof bytes) == 10,
+          "File opens and reads the file");
+    check(std::string(bytes), "0123456789", "File::read", "Łódź-日本.bin");
+    check(opened.close(), "File closes the file");
+
+    const std::string copy = file + "_backup";
+    check(platform::copyFile(file.c_str(), copy.c_str()) && exists(fileWide + L"_backup"),
+          "copyFile makes the copy under its own name");
+    check(platform::deleteFile(copy.c_str()) && !exists(fileWide + L"_backup"), "deleteFile removes it");
+
+    const std::string missing = folder + "\\\xE6\x9C\xAC-missing.bin";  // 本-missing.bin
+    check(!opened.open(missing.c_str(), platform::File::Mode::ReadShared) &&
+              platform::lastError() == ERROR_FILE_NOT_FOUND,
+          "a missing file is not found, not an invalid name");
+
+    const std::string before = platform::currentDirectory();
+    check(platform::setCurrentDirectory(folder), "setCurrentDirectory to the folder");
+    check(platform::currentDirectory(), folder, "currentDirectory", "after setCurrentDirectory");
+    check(platform::isRegularFile("\xC5\x81\xC3\xB3" "d\xC5\xBA-\xE6\x97\xA5\xE6\x9C\xAC.bin"),
+          "a relative name is found in the current directory");
+    check(platform::setCurrentDirectory(before) && platform::currentDirectory() == before,
+          "the directory before is current again");
+    check(!platform::setCurrentDirectory(missing), "setCurrentDirectory refuses a missing folder");
+
+    DeleteFileW(fileWide.c_str());
+    RemoveDirectoryW(folderWide.c_str());
+}
+
+// A path longer than MAX_PATH: nothing on the way cuts it short.
+void longPath() {
+    wchar_t temporary[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, temporary);
+    std::wstring folder(temporary, n);
+    std::wstring made[4];
+    for (std::wstring& level : made) {
+        folder += std::wstring(90, L'\u0141') + L"\\";
+        level = folder;
+        CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    const std::wstring fileWide = folder + L"long.bin";
+    check(makeFile(fileWide, "xyz"), "a file more than MAX_PATH characters down");
+    const std::string file = systemUtf8(fileWide);
+    check(fileWide.size() > MAX_PATH && platform::isRegularFile(file.c_str()) && platform::fileSize(file.c_str()) == 3,
+          "isRegularFile and fileSize take a path of " + std::to_string(fileWide.size()) + " characters");
+    check(platform::setCurrentDirectory(systemUtf8(folder)) &&
+              platform::currentDirectory() + "\\" == systemUtf8(folder),
+          "the current directory set and read back whole");
+    platform::setCurrentDirectory(systemUtf8(std::wstring(temporary, n)));
+    DeleteFileW(fileWide.c_str());
+    for (int i = 3; i >= 0; --i) RemoveDirectoryW(made[i].c_str());
+}
+
+// BaseName.txt is single-byte text in the system code page.
+void systemCodePage() {
+    const UINT codePage = GetACP();
+    check(codePage == 1252, "the prefix's system code page is 1252 (it is " + std::to_string(codePage) + ")");
+    if (codePage != 1252) return;
+    check(platform::fromSystemCodePage("Caf\xE9 \x80 \xFF\r\n"), "Caf\xC3\xA9 \xE2\x82\xAC \xC3\xBF\r\n",
+          "fromSystemCodePage", "Caf\\xE9 \\x80 \\xFF");
+    check(platform::fromSystemCodePage(""), "", "fromSystemCodePage", "\"\"");
 }
 
 }  // namespace
@@ -32,5 +138,9 @@ int main() {
     std::string program = platform::programPath();
     check(platform::fileNameOf(program), "windows_driver.exe", "fileNameOf", "programPath()");
     check(program.substr(1, 2), ":\\", "drive of", "programPath()");
+
+    namesOutsideTheCodePage();
+    longPath();
+    systemCodePage();
     return failures == 0 ? 0 : 1;
 }

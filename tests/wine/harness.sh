@@ -13,7 +13,7 @@
 #   harness_stop                       # ends everything above; installed as an EXIT trap
 #
 # After harness_start these are exported for the caller: DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG,
-# WINEDLLOVERRIDES, HARNESS_DIR (a private temporary folder, removed by harness_stop unless
+# WINEDLLOVERRIDES, LC_ALL, HARNESS_DIR (a private temporary folder, removed by harness_stop unless
 # HARNESS_KEEP=1; put test files there). Programs see it as Z:\ followed by its Unix path.
 #
 # Every function is safe under `set -e`: only real failures return non-zero.
@@ -74,6 +74,10 @@ EOF
 
 harness_start() {
   export WINEARCH=win32 WINEDEBUG=-all
+  # Wine spells Windows file names in the Unix locale's character set: without a UTF-8 locale a
+  # name outside ASCII cannot be made at all. C.UTF-8 also gives the prefix the system code page
+  # 1252, whatever the machine's own locale.
+  export LC_ALL=C.UTF-8
   # No Mono or Gecko installer prompts, no desktop menu entries.
   export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
   unset WINESERVER
