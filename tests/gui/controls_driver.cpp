@@ -1,14 +1,17 @@
 // The GUI layer's controls under Wine: each kind lands where its settings put it, with its text and
-// font, and a control whose window the system cannot create is reported and not kept. Prints one
-// line per check; exit code 0 when all pass.
+// font, and a control whose window the system cannot create is reported and not kept; texts
+// outside the system code page go through unchanged; the open dialog hands over such a name and
+// tells a cancel from a failure. Prints one line per check; exit code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "gui/controls.h"
 #include "gui/font.h"
 #include "gui/form.h"
+#include "gui/open_dialog.h"
 #include "gui/panel.h"
 #include "gui/picture.h"
 #include "gui/string_grid.h"
@@ -34,6 +37,90 @@ bool at(const gui::Window* window, int x, int y, int width, int height) {
     if (!window) return false;
     RECT place = placeOf(*window);
     return place.left == x && place.top == y && place.right - place.left == width && place.bottom - place.top == height;
+}
+
+// "Łódź-日本 😀", in UTF-8 for the layer and in UTF-16 for the system.
+const char* const unicodeText = "\xC5\x81\xC3\xB3" "d\xC5\xBA-\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+const wchar_t* const unicodeWide = L"\u0141\u00F3d\u017A-\u65E5\u672C \U0001F600";
+
+std::wstring wideText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// Answers the open dialog of the main thread from another thread, as a user would: types `name`
+// into its file name field and confirms, or cancels when name is null.
+struct DialogAnswer {
+    DWORD thread;
+    const wchar_t* name;
+};
+
+BOOL CALLBACK findOpenDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window) && GetDlgItem(window, 0x47C)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI answerDialog(void* parameter) {
+    const DialogAnswer& answer = *static_cast<DialogAnswer*>(parameter);
+    HWND dialog = nullptr;
+    for (int i = 0; i < 3000 && !dialog; ++i) {
+        EnumThreadWindows(answer.thread, findOpenDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog) Sleep(10);
+    }
+    if (!dialog) return 1;
+    if (!answer.name) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
+    HWND combo = GetDlgItem(dialog, 0x47C);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    SendMessageW(edit ? edit : combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.name));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+gui::OpenDialog::Outcome executeAnswered(gui::OpenDialog& dialog, const wchar_t* name) {
+    DialogAnswer answer = {GetCurrentThreadId(), name};
+    HANDLE helper = CreateThread(nullptr, 0, answerDialog, &answer, 0, nullptr);
+    gui::OpenDialog::Outcome outcome = dialog.execute();
+    WaitForSingleObject(helper, INFINITE);
+    CloseHandle(helper);
+    return outcome;
+}
+
+void openDialog(gui::Form& form) {
+    wchar_t temporary[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, temporary);
+    const std::wstring chosen = std::wstring(temporary, n) + unicodeWide + L".bin";
+    HANDLE file = CreateFileW(chosen.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    check(file != INVALID_HANDLE_VALUE, "a file to choose");
+    CloseHandle(file);
+    char temporaryUtf8[4 * MAX_PATH];
+    int length = WideCharToMultiByte(CP_UTF8, 0, temporary, static_cast<int>(n), temporaryUtf8,
+                                     sizeof temporaryUtf8, nullptr, nullptr);
+    const std::string expected = std::string(temporaryUtf8, static_cast<size_t>(length)) + unicodeText + ".bin";
+
+    gui::OpenDialog dialog(form);
+    check(executeAnswered(dialog, chosen.c_str()) == gui::OpenDialog::Outcome::Chosen &&
+              dialog.fileName() == expected,
+          "the open dialog hands over the chosen name as it is spelled");
+    check(executeAnswered(dialog, nullptr) == gui::OpenDialog::Outcome::Cancelled && dialog.failure().empty(),
+          "a cancelled open dialog is a cancel");
+
+    // Room for fewer characters than the chosen path has.
+    gui::OpenDialog small(form, 16);
+    check(executeAnswered(small, chosen.c_str()) == gui::OpenDialog::Outcome::Failed,
+          "an open dialog too small for the path fails");
+    std::printf("  failure: %s\n", small.failure().c_str());
+    check(small.failure() == "the path of the chosen file is longer than the dialog can take (dialog error 0x3003)",
+          "and says why");
+    DeleteFileW(chosen.c_str());
 }
 
 }  // namespace
@@ -78,5 +165,22 @@ int main() {
     check(gone.add<gui::Panel>(gone, {.width = 10, .height = 10}) == nullptr, "a panel the system refuses is reported");
     check(gone.add<gui::StringGrid>(gone, {.columns = 1, .rows = 1}) == nullptr,
           "a grid the system refuses is reported");
+
+    // Texts outside the system code page, in the caption and in each kind of control.
+    gui::Form unicode(gui::Form::Settings{.text = unicodeText});
+    check(unicode.text() == unicodeText && wideText(unicode.handle()) == unicodeWide, "a caption outside the code page");
+    gui::Label* named = unicode.add<gui::Label>(unicode, {.width = 200, .height = 20, .text = unicodeText});
+    check(named && wideText(named->handle()) == unicodeWide && named->text() == unicodeText,
+          "a label outside the code page");
+    gui::Memo* text = unicode.add<gui::Memo>(unicode, {.y = 30, .width = 200, .height = 60});
+    if (text) {
+        text->setText(unicodeText);
+        text->append("+");
+        text->append(unicodeText);
+    }
+    check(text && wideText(text->handle()) == std::wstring(unicodeWide) + L"+" + unicodeWide,
+          "a memo set and appended outside the code page");
+
+    openDialog(form);
     return failures == 0 ? 0 : 1;
 }
