@@ -8,14 +8,20 @@
 //   status           wait until the program waits for input; print "status: TEXT (COLOUR)", the
 //                    colour being blue, green or black as drawn on the screen
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
+//   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
 //   idle             wait until the program waits for input; fail if a dialog is open
-// Exit code 0 when every step could be done; otherwise 1, with the reason on stdout.
+// Texts are UTF-8 both ways: the arguments arrive wide and are converted once, what the driver
+// sees is read with the wide functions and printed as UTF-8. Exit code 0 when every step could be
+// done; otherwise 1, with the reason on stdout.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "platform/tool_main.h"
+#include "platform/unicode.h"
 
 namespace {
 
@@ -24,15 +30,15 @@ DWORD programProcess = 0;
 constexpr int patience = 200;  // polls of 100 ms
 
 std::string textOf(HWND window) {
-    char buffer[4096] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 5000, nullptr);
-    return buffer;
+    wchar_t buffer[4096] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 5000, nullptr);
+    return platform::toUtf8(buffer);
 }
 
 std::string classOf(HWND window) {
-    char buffer[256] = {};
-    GetClassNameA(window, buffer, sizeof buffer);
-    return buffer;
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return platform::toUtf8(buffer);
 }
 
 bool fail(const std::string& why) {
@@ -43,7 +49,7 @@ bool fail(const std::string& why) {
 // Returns when the program's thread takes messages again (its handler ended or waits in a modal loop).
 bool sync() {
     DWORD_PTR result;
-    return SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+    return SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
 }
 
 struct Search {
@@ -105,7 +111,7 @@ bool waitGone(HWND window) {
 }
 
 bool opaque(HWND window) {
-    if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return true;
+    if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return true;
     BYTE alpha = 0;
     DWORD flags = 0;
     return GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && alpha == 255;
@@ -113,7 +119,7 @@ bool opaque(HWND window) {
 
 bool stepWindow(const char* caption) {
     mainWindow = waitFor([&] {
-        HWND w = FindWindowA(nullptr, caption);
+        HWND w = FindWindowW(nullptr, platform::toUtf16(caption).c_str());
         return w && IsWindowVisible(w) && opaque(w) ? w : nullptr;
     });
     if (!mainWindow) return fail(std::string("no window ") + caption);
@@ -124,7 +130,7 @@ bool stepWindow(const char* caption) {
 bool stepClick(const char* text) {
     HWND button = child(mainWindow, "Button", text);
     if (!button) return fail(std::string("no button ") + text);
-    PostMessageA(button, BM_CLICK, 0, 0);
+    PostMessageW(button, BM_CLICK, 0, 0);
     return true;
 }
 
@@ -133,16 +139,16 @@ bool stepOpen(const char* path) {
     if (!dialog) return fail("no open dialog");
     std::printf("dialog: %s\n", textOf(dialog).c_str());
     HWND combo = GetDlgItem(dialog, 0x47C);
-    HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
-    SendMessageA(edit ? edit : combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    SendMessageW(edit ? edit : combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(platform::toUtf16(path).c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     return waitGone(dialog) || fail("open dialog stays");
 }
 
 bool stepCancel() {
     HWND dialog = waitFor([] { return dialogs().openDialog; });
     if (!dialog) return fail("no open dialog");
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     return waitGone(dialog) || fail("open dialog stays");
 }
 
@@ -150,7 +156,7 @@ bool stepMessage() {
     HWND box = waitFor([] { return dialogs().messageBox; });
     if (!box) return fail("no message box");
     std::printf("message: %s\n", textOf(GetDlgItem(box, 0xFFFF)).c_str());
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
     return waitGone(box) || fail("message box stays");
 }
 
@@ -211,6 +217,14 @@ bool stepEnabled(const char* text) {
     return true;
 }
 
+bool stepMemo() {
+    if (!sync()) return fail("program does not answer");
+    HWND memo = child(mainWindow, "Edit", nullptr);
+    if (!memo) return fail("no memo");
+    std::printf("memo: %s\n", textOf(memo).c_str());
+    return true;
+}
+
 bool run(const std::string& step) {
     size_t colon = step.find(':');
     std::string name = step.substr(0, colon);
@@ -224,15 +238,16 @@ bool run(const std::string& step) {
     if (name == "status") return stepStatus();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
-    if (name == "close") return PostMessageA(mainWindow, WM_CLOSE, 0, 0) != 0;
+    if (name == "memo") return stepMemo();
+    if (name == "close") return PostMessageW(mainWindow, WM_CLOSE, 0, 0) != 0;
     return fail("unknown step " + step);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int toolMain(const std::vector<std::string>& arguments) {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    for (int i = 1; i < argc; ++i)
-        if (!run(argv[i])) return 1;
+    for (size_t i = 1; i < arguments.size(); ++i)
+        if (!run(arguments[i])) return 1;
     return 0;
 }

@@ -54,19 +54,22 @@ empty_patch() { patch_to printf '%s' "$ORIGINAL"; }
 big_modified() { expected; head -c 77 /dev/zero; head -c 262140 /dev/zero | tr '\0' Z; }
 big_patch() { patch_to big_modified; }
 
-# new_case NAME [PATCH_COMMAND]: a folder with Game.exe (the product followed by what the command
-# prints, by default the usual patch) and data.bin; sets CASE (its Unix path).
+# The patch program's name without .exe, its window's caption.
+PROGRAM=Game
+
+# new_case NAME [PATCH_COMMAND]: a folder with $PROGRAM.exe (the product followed by what the
+# command prints, by default the usual patch) and data.bin; sets CASE (its Unix path).
 new_case() {
   CASE="$HARNESS_DIR/$1"
   mkdir -p "$CASE"
-  { cat "$PRODUCT"; ${2:-whole_patch}; } >"$CASE/Game.exe"
+  { cat "$PRODUCT"; ${2:-whole_patch}; } >"$CASE/$PROGRAM.exe"
   printf '%s' "$ORIGINAL" >"$CASE/data.bin"
 }
 
-# start [DIR]: starts Game.exe of the case, from DIR (default: the case folder).
+# start [DIR]: starts the program of the case, from DIR (default: the case folder).
 start() {
   pushd "${1:-$CASE}" >/dev/null || return 1
-  harness_launch "$CASE/Game.exe"
+  harness_launch "$CASE/$PROGRAM.exe"
   PROGRAM_PID=$HARNESS_PID
   popd >/dev/null
 }
@@ -76,7 +79,7 @@ drive() {
   local name="$1" expected="$2"
   shift 2
   local got
-  got="$(harness_run 180 "$DRIVER" window:Game "$@" 2>/dev/null | tr -d '\r')"
+  got="$(harness_run 180 "$DRIVER" "window:$PROGRAM" "$@" 2>/dev/null | tr -d '\r')"
   if [ "$got" != "$expected" ]; then
     echo "FAIL $name:"
     diff <(echo "$expected") <(echo "$got") | sed 's/^/    /'
@@ -98,7 +101,7 @@ missing() { [ ! -e "$1" ]; }
 
 # stop: closes the window and waits for the program to end by itself.
 stop() {
-  harness_run 30 "$DRIVER" window:Game close >/dev/null 2>&1
+  harness_run 30 "$DRIVER" "window:$PROGRAM" close >/dev/null 2>&1
   harness_wait "$PROGRAM_PID" 20 >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
 }
 
@@ -300,6 +303,59 @@ $selected
 message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
 check "large patch: the target becomes the modified file" cmp -s "$CASE/data.bin" "$CASE/modified.bin"
 stop
+
+# --- names outside the system code page ----------------------------------------------------------
+# A target named so: a message names it as the file system spells it; it is backed up and patched.
+target='Łódź-日本.bin'
+new_case unicode-target
+mv "$CASE/data.bin" "$CASE/$target"
+start
+drive "select a target named outside the code page" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/$target")" status
+mv "$CASE/$target" "$CASE/away.bin"
+drive "a message spells the target as the file system does" "message: Cannot open $(winpath "$CASE/$target"): File not found." \
+  click:Patch! message
+mv "$CASE/away.bin" "$CASE/$target"
+drive "back up and patch a target named outside the code page" "message: Backup copy of the file: ${target}_backup
+message: Operation completed!
+$done_" "click:Create a backup copy of the file" click:Patch! message message status
+check "the target named outside the code page is patched" same_as_expected "$CASE/$target"
+check "its backup holds it as it was" unchanged "$CASE/${target}_backup"
+stop
+
+# The program itself named so, in a folder named so (a user's profile folder, say): its caption,
+# the memo's real size and name, the self copy beside it, and patching.
+PROGRAM='Łatka-日本'
+new_case 'Użytkownik-Ż-日本-😀/Pobrane'
+start
+size=$(stat -c %s "$CASE/$PROGRAM.exe")
+drive "the default memo of a program in a folder outside the code page" "memo:  The following executable patch was created by
+ Corvane's Halvex program!
+ Parameters:
+ Date of creation: 03/2/2017 7:5:4      
+ The size of the patch: $size bites
+ Name of patch: $PROGRAM.exe" memo
+drive "select in a folder outside the code page" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+check "the self copy beside the program named outside the code page" cmp -s "$CASE/$PROGRAM.exe" "$CASE/$PROGRAM.exe_backup"
+drive "patch in a folder outside the code page" "message: Operation completed!
+$done_" click:Patch! message status
+check "patched from a folder outside the code page" same_as_expected "$CASE/data.bin"
+check "the self copy named outside the code page is gone" missing "$CASE/$PROGRAM.exe_backup"
+stop
+
+# Its information text lies in a start directory named so, in the system code page (1252 here).
+elsewhere="$HARNESS_DIR/Użytkownik-Ż-日本-😀/Żółw"
+mkdir -p "$elsewhere"
+printf 'Caf\xe9 \x80 \xc5\r\nLine 2' >"$elsewhere/$PROGRAM.txt"
+start "$elsewhere"
+drive "the information text converted from the system code page" "memo: Café € Å
+Line 2" memo
+drive "select from a start directory outside the code page" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+check "the self copy beside the program, not in the start directory" missing "$elsewhere/$PROGRAM.exe_backup"
+stop
+PROGRAM=Game
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
