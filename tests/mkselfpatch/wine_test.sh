@@ -65,4 +65,25 @@ grep -q "never truncates" refused.err || fail "refusal says: $(cat refused.err)"
 [ "$status2" = 1 ] || fail "an unwritable OUTPUT gave exit code $status2"
 grep -q "cannot write OUTPUT" unwritable.err || fail "unwritable OUTPUT says: $(cat unwritable.err)"
 if ls ./*.tmp >/dev/null 2>&1; then fail "temporary files left: $(ls ./*.tmp)"; fi
+# Names outside the system code page arrive as they are spelled, name the files written, and the
+# messages spell them so.
+folder='wyjście-日本'
+mkdir "$folder"
+cp original.bin 'Łódź-日本.bin'
+cp modified.bin 'Łódź-日本-fixed.bin'
+cp notes.txt 'opis-Ż.txt'
+harness_run 120 "$win32/mkselfpatch.exe" --txt 'opis-Ż.txt' 'Łódź-日本.bin' 'Łódź-日本-fixed.bin' \
+  "$folder\\Łatka-😀.exe" >named.out 2>named.err || fail "mkselfpatch.exe failed on such names: $(cat named.err)"
+grep -qF "copied 'opis-Ż.txt' to '$folder\Łatka-😀.txt'" named.out || fail "no copy reported: $(cat named.out)"
+grep -qF "wrote '$folder\Łatka-😀.exe'" named.out || fail "no summary: $(cat named.out)"
+cmp notes.txt "$folder/Łatka-😀.txt" || fail "the text is not beside the program under its name"
+cp original.bin target.bin
+"$ipsapply" "$folder/Łatka-😀.exe" target.bin >/dev/null 2>&1 || fail "ipsapply could not apply the program"
+cmp target.bin modified.bin || fail "the program named outside the code page does not patch ORIGINAL into MODIFIED"
+set +e
+harness_run 120 "$win32/mkselfpatch.exe" 'brak-日本.bin' modified.bin out.exe >/dev/null 2>missing.err
+status=$?
+set -e
+[ "$status" = 1 ] || fail "a missing ORIGINAL gave exit code $status"
+grep -qF "cannot read ORIGINAL 'brak-日本.bin': File not found" missing.err || fail "the missing ORIGINAL: $(cat missing.err)"
 echo "mkselfpatch.exe under Wine: ok"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Windows build of ipsapply under Wine with names outside the system code page: they arrive
+# as they are spelled, the files they name are listed, backed up and patched, and its messages
+# spell them as the file system does, both into a pipe (UTF-8) and onto a console (wide text).
+# Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH
+set -euo pipefail
+win32="$(cd "$1" && pwd)"
+mkselfpatch="$(realpath "$2")"
+source "$(dirname "$0")/../wine/harness.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for f in "$win32/ipsapply.exe" "$win32/selfpatch.exe"; do [ -f "$f" ] || fail "$f is not built"; done
+
+harness_start
+# The harness's clean-up is not written for set -e.
+trap 'set +e; harness_stop' EXIT
+cd "$HARNESS_DIR"
+folder='Użytkownik-日本-😀'
+mkdir "$folder"
+cp "$win32/ipsapply.exe" "$folder/"
+printf 'HELLO WORLD, THIS IS LEVEL 1\n' >original.bin
+printf 'HELLO WORLD, THIS IS LEVEL 2, AND MORE\n' >modified.bin
+patch='Łatka-日本.exe'
+target='Łódź-日本.bin'
+"$mkselfpatch" --stub "$win32/selfpatch.exe" original.bin modified.bin "$folder/$patch" >/dev/null
+cp original.bin "$folder/$target"
+cd "$folder"
+
+# Listing, backup and patching, each file named outside the code page.
+status=0
+harness_run 60 ./ipsapply.exe --list --backup "$patch" "$target" >listed.out 2>listed.err || status=$?
+[ "$status" = 0 ] || fail "ipsapply.exe gave exit code $status: $(cat listed.err)"
+printf '1\t1B\t26\tExecute\n' >expected.out
+cmp -s <(tr -d '\r' <listed.out) expected.out || fail "the listing: $(cat listed.out)"
+printf 'Backup copy of the file: %s_backup\nOperation completed!\n' "$target" >expected.err
+cmp -s <(tr -d '\r' <listed.err) expected.err || fail "the messages: $(cat listed.err)"
+cmp -s "$target" ../modified.bin || fail "$target is not patched"
+cmp -s "${target}_backup" ../original.bin || fail "${target}_backup does not hold the target as it was"
+echo "ok   listed, backed up and patched $target"
+
+# A message names the missing file as it was given, into a pipe as UTF-8.
+missing='brak-Ż-日本-😀.bin'
+status=0
+harness_run 60 ./ipsapply.exe "$patch" "$missing" >/dev/null 2>missing.err || status=$?
+[ "$status" = 1 ] || fail "a missing target gave exit code $status"
+[ "$(tr -d '\r' <missing.err)" = "Cannot open $missing: File not found." ] || fail "the message: $(cat missing.err)"
+echo "ok   a pipe gets the message in UTF-8"
+
+# The same onto a console: Wine gives a program started on a terminal a console, whose code page
+# (437 here) has none of these characters; written as wide text, the terminal gets them in UTF-8.
+# Wine's console keeps one UTF-16 unit per cell, so it cannot show a character beyond U+FFFF.
+missing='brak-Ż-日本.bin'
+command="$(printf 'wine ./ipsapply.exe %q %q' "$patch" "$missing")"
+shown="$(timeout -k 5 60 script -qec "$command" /dev/null </dev/null | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g' | tr -d '\r')" || true
+[ "$shown" = "Cannot open $missing: File not found." ] || fail "the console shows: $shown"
+echo "ok   a console shows the message as spelled"
