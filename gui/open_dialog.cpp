@@ -1,6 +1,5 @@
 #include "gui/open_dialog.h"
 
-
 #include "gui/form.h"
 #include "platform/unicode.h"
 // After windows.h, which they need.
