@@ -1,24 +1,28 @@
 // holdfile PATH none|rw READY: opens the existing file PATH for reading and writing, shared with
 // nobody (none) or for reading and writing but not deletion (rw), creates the file READY once it
 // holds PATH, and keeps it open until the process is ended. Exit code 1 if PATH cannot be opened.
+// Paths may lie outside the system code page.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 
-int main(int argc, char** argv) {
-    if (argc != 4) {
+#include "platform/tool_main.h"
+#include "platform/unicode.h"
+
+int toolMain(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 4) {
         std::fputs("usage: holdfile PATH none|rw READY\n", stderr);
         return 2;
     }
-    DWORD share = std::strcmp(argv[2], "rw") == 0 ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-    HANDLE held = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD share = arguments[2] == "rw" ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+    HANDLE held = CreateFileW(platform::toUtf16(arguments[1]).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "holdfile: cannot open %s (%lu)\n", argv[1], GetLastError());
+        std::fprintf(stderr, "holdfile: cannot open %s (%lu)\n", arguments[1].c_str(), GetLastError());
         return 1;
     }
-    HANDLE ready = CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE ready = CreateFileW(platform::toUtf16(arguments[3]).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (ready == INVALID_HANDLE_VALUE) return 1;
     CloseHandle(ready);
     Sleep(INFINITE);
