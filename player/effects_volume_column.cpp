@@ -1,6 +1,7 @@
 // Volume-column commands, by the upper nibble of the column byte v; y is its lower nibble.
 // The slides 6y and 7y act on every tick of the row, the fine slides 8y and 9y on the first only.
-// The panning slides do not limit `panning`; only the voice panning is held to 0..255.
+// The panning slides do not limit `panning` to 0..255 (only the voice panning is held there),
+// but hold it within +-2^24, so that a song looping for months cannot overflow it.
 #include "player/effect_steps.h"
 #include "player/effects.h"
 
@@ -39,14 +40,14 @@ void setPanning(EffectContext& ctx) {
     ctx.channel.panning = 16 * lowerNibble(ctx);
     ctx.channel.updateFlags |= PanChanged;
 }
-void panLeft(EffectContext& ctx) {
-    ctx.channel.panning -= lowerNibble(ctx);
-    ctx.channel.updateFlags |= PanChanged;
+constexpr int32_t PanningLimit = int32_t(1) << 24;
+void slidePanning(Channel& ch, int32_t by) {
+    const int32_t p = ch.panning + by;
+    ch.panning = p < -PanningLimit ? -PanningLimit : p > PanningLimit ? PanningLimit : p;
+    ch.updateFlags |= PanChanged;
 }
-void panRight(EffectContext& ctx) {
-    ctx.channel.panning += lowerNibble(ctx);
-    ctx.channel.updateFlags |= PanChanged;
-}
+void panLeft(EffectContext& ctx) { slidePanning(ctx.channel, -lowerNibble(ctx)); }
+void panRight(EffectContext& ctx) { slidePanning(ctx.channel, lowerNibble(ctx)); }
 
 // 0xF0..0xFF: tone portamento toward the last note; with a note in the cell the row step has
 // already set the period to it, so this only keeps the sample from restarting.

@@ -53,8 +53,10 @@ void envelopeStep(Channel& ch, const Instrument& ins, EnvelopeKind kind) {
         s.tick = wrappingAdd(s.tick, 1);
         return;
     }
-    // Point i reached. A loop start outside the points in use is not followed.
-    if ((e.type & EnvelopeLoop) && i == e.loopEnd && e.loopStart < e.count) {
+    // Point i reached. A loop start is followed unless the jump would read beyond the stored
+    // points (the start and, unless it is the last point in use, the point after it).
+    if ((e.type & EnvelopeLoop) && i == e.loopEnd &&
+        (e.loopStart + 1 < EnvelopePoints || e.loopStart == e.count - 1)) {
         i = e.loopStart;
         s.tick = e.points[i].x;
     }

@@ -86,14 +86,15 @@ bool loadPatterns(uint16_t filePatterns, uint8_t instruments) {
     return true;
 }
 
-// Holds the point count to the arrays and switches off a sustain or loop naming a point that
-// does not exist, so the envelope code never indexes beyond the points.
-void holdEnvelope(uint8_t& points, uint8_t sustain, uint8_t loopStart, uint8_t loopEnd,
-                  uint8_t& type) {
+// Holds the point count to the twelve stored points, and switches off a loop whose start would
+// make the envelope read beyond them: the jump reads the start point and, unless it is the last
+// point in use, the point after it. A sustain or loop end index is only compared with the point
+// reached, so any value is harmless; a loop start beyond the points in use but among the stored
+// ones is followed (the envelope then holds that point's value).
+void holdEnvelope(uint8_t& points, uint8_t loopStart, uint8_t& type) {
     if (points < 2) type = 0;
     if (points > EnvelopePoints) points = EnvelopePoints;
-    if (sustain >= points) type &= uint8_t(~EnvelopeSustain);
-    if (loopStart >= points || loopEnd >= points) type &= uint8_t(~EnvelopeLoop);
+    if (loopStart + 1 >= EnvelopePoints && loopStart != points - 1) type &= uint8_t(~EnvelopeLoop);
 }
 
 // Reads one sample header (cleared first, so a short one reads as zeros) and allocates its
@@ -201,10 +202,8 @@ bool loadInstrument(Instrument& instrument) {
     source.reader.seek(int32_t(rest), true);
 
     instrument.fadeout = uint16_t(instrument.fadeout * 2);
-    holdEnvelope(instrument.volPoints, instrument.volSustain, instrument.volLoopStart,
-                 instrument.volLoopEnd, instrument.volType);
-    holdEnvelope(instrument.panPoints, instrument.panSustain, instrument.panLoopStart,
-                 instrument.panLoopEnd, instrument.panType);
+    holdEnvelope(instrument.volPoints, instrument.volLoopStart, instrument.volType);
+    holdEnvelope(instrument.panPoints, instrument.panLoopStart, instrument.panType);
 
     for (uint32_t s = 0; s < sampleCount; ++s) {
         instrument.samples[s] = loadSampleHeader(sampleHeaderSize);

@@ -133,6 +133,9 @@ int64_t reflect(Voice& v, int64_t p, int64_t start, int64_t end) {
     }
 }
 
+// A loop of no frames (which the loader never leaves) ends the voice like no loop.
+int loopKind(const Sample& s) { return s.loopLength == 0 ? 0 : s.loopType; }
+
 void stop(Voice& v) {
     v.sample = nullptr;
     v.position = 0;
@@ -159,8 +162,9 @@ void mixVoice(Voice& v, float* out, int frames) {
         uint32_t step24 = uint32_t(uint64_t(step) >> 8);
         if (step24 == 0) step24 = SlowestStepFallback;
         uint64_t toEnd = ((uint64_t(distance) >> 8) + step24 - 1) / step24;
-        // Less than 2^-24 frame short of the end counts one frame, so the voice always moves on.
-        if (toEnd == 0 && distance > 0) toEnd = 1;
+        // Less than 2^-24 frame short of a forward loop's end counts one frame: with none the
+        // wrap would put the voice back where it was, for ever.
+        if (toEnd == 0 && distance > 0 && target == end && loopKind(s) == 1) toEnd = 1;
         bool reachesEnd = toEnd <= uint64_t(frames);
         int length = reachesEnd ? int(toEnd) : frames;
 
@@ -197,8 +201,7 @@ void mixVoice(Voice& v, float* out, int frames) {
         // would find the voice beyond its end and leave it silent for good).
         if (!reachesEnd) reachesEnd = v.backward ? p <= target : p >= target;
         if (reachesEnd) {
-            // A loop of no frames (which the loader never leaves) ends the voice like no loop.
-            switch (s.loopLength == 0 ? 0 : s.loopType) {
+            switch (loopKind(s)) {
                 case 1: {
                     // The fraction stays; the whole frames wrap into the loop.
                     const int64_t span = s.loopLength;

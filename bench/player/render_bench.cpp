@@ -1,5 +1,6 @@
 // Block rendering speed, as a multiple of real time: a long synthetic 32-channel song built
-// straight into the records, and the 8-channel game module flow.xm (fetched by the tests).
+// straight into the records, the 8-channel game module flow.xm (fetched by the tests), and a
+// 24-channel module with notes and effects on every channel.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "player/records.h"
 #include "player/render.h"
 #include "player/source.h"
+#include "busy_module.h"
 
 namespace {
 
@@ -122,18 +124,11 @@ void RenderSynthetic32Channels(benchmark::State& state) {
 }
 BENCHMARK(RenderSynthetic32Channels);
 
-void RenderGameModule8Channels(benchmark::State& state) {
-    const std::string path = std::string(SELFPATCH_MODULE_CACHE) + "/vodovod/usr/share/games/vodovod/flow.xm";
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        uint8_t chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        std::fclose(f);
-    }
+// Loads a module from memory and renders it block after block, looping.
+void renderModule(benchmark::State& state, const std::vector<uint8_t>& bytes, const char* what) {
     playerState.outputDivisor = 16;
     if (bytes.empty() || !PlayerLoadSong(MemorySource, bytes.data(), bytes.size(), false, false)) {
-        state.SkipWithError(("no module at " + path + " (make test fetches it)").c_str());
+        state.SkipWithError(what);
         return;
     }
     for (auto _ : state) {
@@ -143,6 +138,23 @@ void RenderGameModule8Channels(benchmark::State& state) {
     reportRealTime(state);
     DestroyPlayerHeap();
 }
+
+void RenderGameModule8Channels(benchmark::State& state) {
+    const std::string path = std::string(SELFPATCH_MODULE_CACHE) + "/vodovod/usr/share/games/vodovod/flow.xm";
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        uint8_t chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
+    renderModule(state, bytes, ("no module at " + path + " (make test fetches it)").c_str());
+}
 BENCHMARK(RenderGameModule8Channels);
+
+void RenderBusyModule24Channels(benchmark::State& state) {
+    renderModule(state, benchmodule::busyModule(), "the busy module was refused");
+}
+BENCHMARK(RenderBusyModule24Channels);
 
 }  // namespace

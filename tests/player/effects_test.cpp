@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "player/effect_steps.h"
 #include "sequencer_fixture.h"
@@ -195,13 +196,26 @@ TEST(VolumeColumn, FirstAndLaterTickCommands) {
     }
 }
 
-TEST(VolumeColumn, PanningSlidesAreNotLimited) {
+TEST(VolumeColumn, PanningSlidesLeave0To255ButStayWithin2To24) {
     TestSong s(1, {4}, 3);
     s.note(0, 0, 0, C4).volumeColumn = 0xEF;
     s.instrument.samples[0]->panning = 250;
     ASSERT_TRUE(s.ticks(3));
     EXPECT_EQ(s.ch(0).panning, 295);
     EXPECT_EQ(s.ch(0).voice->finalPan, 255);
+
+    // A month of slides: held at +-2^24 instead of overflowing.
+    for (const auto& [column, start, end] : {std::tuple{0xEF, (1 << 24) - 20, 1 << 24},
+                                             std::tuple{0xDF, -(1 << 24) + 20, -(1 << 24)}}) {
+        TestSong t(1, {4}, 3);
+        t.note(0, 0, 0, C4);
+        t.cell(0, 1, 0).volumeColumn = uint8_t(column);
+        ASSERT_TRUE(t.ticks(3));
+        t.ch(0).panning = start;
+        ASSERT_TRUE(t.ticks(3));
+        EXPECT_EQ(t.ch(0).panning, end) << std::hex << column;
+        EXPECT_EQ(t.ch(0).voice->finalPan, column == 0xEF ? 255 : 0);
+    }
 }
 
 TEST(SampleOffset, StartsTheNoteAtTheOffsetAndIsRemembered) {

@@ -93,9 +93,24 @@ TEST(Envelope, SustainAtTheLoopStartHoldsAfterTheJump) {
     EXPECT_EQ(outputs(ch, *ins, 4), (std::vector<int32_t>{40, 30, 40, 30}));
 }
 
+TEST(Envelope, LoopStartBeyondThePointsInUseJumpsThereAndHoldsItsValue) {
+    // Three points in use; the loop at point 1 jumps to stored point 5, which shows its y, and
+    // the envelope, now past its points in use, holds that value.
+    auto ins = volumeEnvelope({{0, 64}, {4, 32}, {8, 0}}, EnvelopeOn | EnvelopeLoop);
+    ins->volEnvelope[5] = {20, 50};
+    ins->volEnvelope[6] = {30, 10};
+    ins->volLoopStart = 5;
+    ins->volLoopEnd = 1;
+    Channel ch{};
+    EXPECT_EQ(outputs(ch, *ins, 8), (std::vector<int32_t>{64, 56, 48, 40, 50, 50, 50, 50}));
+    EXPECT_EQ(ch.volEnvDone, 0);
+    EXPECT_EQ(ch.volEnvPoint, 6);
+    EXPECT_EQ(ch.volEnvTick, 24);
+}
+
 TEST(Envelope, OddShapesStayInsideThePointTable) {
     // Equal x: slope 0 and no division by zero; a point count beyond the table and a loop start
-    // beyond the points in use are not followed outside the twelve points.
+    // beyond the twelve stored points are not followed outside them.
     auto ins = volumeEnvelope({{0, 64}, {0, 32}, {5, 0}}, EnvelopeOn | EnvelopeLoop);
     ins->volPoints = 200;
     ins->volLoopEnd = 0;
@@ -104,6 +119,12 @@ TEST(Envelope, OddShapesStayInsideThePointTable) {
     const auto out = outputs(ch, *ins, 40);
     EXPECT_EQ(out[0], 64);
     for (int32_t v : out) EXPECT_EQ(v, 64);
+
+    auto last = volumeEnvelope({{0, 64}, {2, 32}, {4, 0}}, EnvelopeOn | EnvelopeLoop);
+    last->volLoopStart = 11;  // stored, but the point after it is not
+    last->volLoopEnd = 1;
+    Channel c3{};
+    EXPECT_EQ(outputs(c3, *last, 6), (std::vector<int32_t>{64, 48, 32, 16, 0, 0}));
 
     auto steep = volumeEnvelope({{0, 0}, {1, 65535}, {2, 0}}, EnvelopeOn);
     Channel c2{};

@@ -222,19 +222,24 @@ TEST_F(LoadModuleTest, InstrumentHeaderFieldsAndAdjustments) {
     EXPECT_EQ(loaded.samples[2], nullptr);
 }
 
-TEST_F(LoadModuleTest, EnvelopeCountsAndIndexesStayWithinThePoints) {
+TEST_F(LoadModuleTest, EnvelopeCountsAndIndexesStayWithinTheStoredPoints) {
+    // Only a loop start that would read beyond the twelve stored points switches the loop off;
+    // sustain and loop end indexes are only compared, so they stay whatever they are.
     const uint8_t all = EnvelopeOn | EnvelopeSustain | EnvelopeLoop;
     const struct {
         uint8_t count, sustain, loopStart, loopEnd;
         uint8_t points, type;
     } cases[] = {
-        {4, 3, 1, 3, 4, all},                            // all inside
-        {4, 4, 0, 2, 4, EnvelopeOn | EnvelopeLoop},      // sustain beyond the points
-        {4, 0, 1, 4, 4, EnvelopeOn | EnvelopeSustain},   // loop end beyond the points
-        {4, 0, 9, 2, 4, EnvelopeOn | EnvelopeSustain},   // loop start beyond the points
-        {200, 11, 11, 11, 12, all},                      // count held to the 12 points
-        {255, 12, 0, 12, 12, EnvelopeOn},                // indexes past the 12 points
-        {1, 0, 0, 0, 1, 0},                              // one point: no envelope
+        {4, 3, 1, 3, 4, all},                              // all inside
+        {4, 4, 0, 2, 4, all},                              // sustain beyond the points in use
+        {4, 0, 1, 9, 4, all},                              // loop end beyond the points in use
+        {4, 0, 9, 2, 4, all},                              // loop start stored, not in use
+        {4, 0, 10, 2, 4, all},                             // ... and the point after it too
+        {4, 0, 11, 2, 4, EnvelopeOn | EnvelopeSustain},    // the point after it is not stored
+        {12, 0, 11, 2, 12, all},                           // the last point: nothing after it
+        {200, 11, 11, 11, 12, all},                        // count held to the 12 points
+        {255, 12, 12, 12, 12, EnvelopeOn | EnvelopeSustain},  // loop start past the 12 points
+        {1, 0, 0, 0, 1, 0},                                // one point: no envelope
     };
     for (const auto& c : cases) {
         xmtest::Instrument ins = instrumentWith({sampleOf({0})});

@@ -195,8 +195,9 @@ TEST_F(Mix, SegmentThatPassesItsEndUncountedStillLoops) {
     EXPECT_EQ(v.positionFrac, 519u);
 }
 
-TEST_F(Mix, LessThanA24BitStepFromTheEndStillMovesOn) {
-    // 100 * 2^-32 before the loop end the 8.24 count is 0 frames; one frame is produced.
+TEST_F(Mix, LessThanA24BitStepFromAForwardLoopEndStillMovesOn) {
+    // 100 * 2^-32 before the loop end the 8.24 count is 0 frames; one frame is produced, or the
+    // wrap would put the voice back where it was for ever.
     TestSample t(rising(16), 1, 4, 4);
     Voice& v = play(t.s, 7, 0xFFFFFFFFu - 99, 1, 0);
     const auto out = mix(3);
@@ -205,6 +206,37 @@ TEST_F(Mix, LessThanA24BitStepFromTheEndStillMovesOn) {
     EXPECT_EQ(out[4], lerp(t.s, 5, 0xFFFFFFFFu - 99) * (255 * Unit));
     EXPECT_EQ(v.position, 6u);
     EXPECT_EQ(v.positionFrac, 0xFFFFFFFFu - 99);
+}
+
+TEST_F(Mix, LessThanA24BitStepFromTheEndIsNoFrameUnlessTheLoopIsForward) {
+    // 100 * 2^-32 before the end point the 8.24 count is 0 frames: the end is handled at once.
+    TestSample unlooped(rising(16), 0, 0, 0);
+    Voice& v = play(unlooped.s, 15, 0xFFFFFFFFu - 99, 1, 0);
+    auto out = mix(2);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(v.sample, nullptr);
+
+    TestSample once(rising(16), 3, 4, 4);  // stops at frame 8
+    play(once.s, 7, 0xFFFFFFFFu - 99, 1, 0);
+    out = mix(2);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(v.sample, nullptr);
+
+    TestSample pingPong(rising(16), 2, 4, 12);
+    play(pingPong.s, 15, 0xFFFFFFFFu - 99, 1, 0);
+    out = mix(1);  // reflected to 16 + 99 * 2^-32 before its first frame, moving backward
+    EXPECT_EQ(out[0], lerp(pingPong.s, 16, 99) * (255 * Unit));
+    EXPECT_EQ(v.backward, 1);
+    EXPECT_EQ(v.position, 15u);
+    EXPECT_EQ(v.positionFrac, 99u);
+
+    play(pingPong.s, 4, 100, 1, 0);
+    v.backward = 1;
+    out = mix(1);  // reflected at the loop start to 4 - 101 * 2^-32, moving forward
+    EXPECT_EQ(out[0], lerp(pingPong.s, 3, 0xFFFFFFFFu - 100) * (255 * Unit));
+    EXPECT_EQ(v.backward, 0);
+    EXPECT_EQ(v.position, 4u);
+    EXPECT_EQ(v.positionFrac, 0xFFFFFFFFu - 100);
 }
 
 TEST_F(Mix, LoopTypeThreeStopsAtTheLoopEnd) {
