@@ -22,8 +22,14 @@ extern float MixBuffer[BlockFrames * 2];
 // noLoop set; the caller then shuts playback down.
 bool FillBlock();
 
+// Sums of the absolute values of a block's left and right samples.
+struct BlockLevels {
+    uint32_t left, right;
+};
+
 // A block of mixed values (BlockFrames * 2) as the device gets them: each to the nearest
 // integer (ties to even), held to -32768..32767, then times 16 / divisor truncated toward zero.
-void ConvertBlock(const float* mixed, int16_t* out, int32_t divisor);
+// Returns the sums of the converted samples' absolute values.
+BlockLevels ConvertBlock(const float* mixed, int16_t* out, int32_t divisor);
 
 }  // namespace player

@@ -173,9 +173,11 @@ TEST_F(Render, ConversionRoundsToEvenClampsAndDivides) {
         std::vector<float> mixed(BlockFrames * 2, 0.0f);
         std::vector<int16_t> out(BlockFrames * 2, 1);
         mixed[13] = c.mixed;
-        ConvertBlock(mixed.data(), out.data(), c.divisor);
+        const BlockLevels sums = ConvertBlock(mixed.data(), out.data(), c.divisor);
         EXPECT_EQ(out[13], c.out) << c.mixed << " / " << c.divisor;
         EXPECT_EQ(out[12], 0);
+        EXPECT_EQ(sums.left, 0u);
+        EXPECT_EQ(sums.right, uint32_t(c.out < 0 ? -c.out : c.out)) << c.mixed;
     }
 }
 
