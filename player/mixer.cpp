@@ -34,37 +34,52 @@ inline float frameAt(const int16_t* data, int64_t p) {
     return float(d[0]) + float(d[1] - d[0]) * w;
 }
 
-// Frames i and i + 1 as one 32-bit word: frame i in the low half (little-endian x86).
-inline int32_t framePair(const int16_t* data, int64_t p) {
-    int32_t pair;
-    std::memcpy(&pair, data + (p >> 32), sizeof pair);
-    return pair;
+// Frames i and i + 1 of the four positions p, p + step, p + 2 step and p + 3 step, one pair
+// per 32-bit lane, frame i in the low half (little-endian x86).
+inline __m128i fourPairs(const int16_t* data, int64_t p, int64_t step) {
+    auto pair = [data](int64_t at) { return _mm_loadu_si32(data + (at >> 32)); };
+    const __m128i first = _mm_unpacklo_epi32(pair(p), pair(p + step));
+    const __m128i second = _mm_unpacklo_epi32(pair(p + 2 * step), pair(p + 3 * step));
+    return _mm_unpacklo_epi64(first, second);
 }
 
-// Constant gains, four frames per iteration in SSE2 registers (both builds are x86 with SSE2);
-// lane by lane the same operations as frameAt, so the sums are the same bits. The last frames
-// one by one.
+// The interpolated values of four frames from their pairs and position fractions: lane by lane
+// the operations of frameAt (both builds are x86 with SSE2), so they are the same bits. The
+// multiply-adds of 16-bit halves give frame i and frame i + 1 minus frame i exactly.
+inline __m128 fourValues(__m128i pairs, __m128i fracs) {
+    const __m128i low = _mm_set1_epi32(1), rise = _mm_set1_epi32(0x0001FFFF);  // (1, 0), (-1, 1)
+    const __m128 weight =
+        _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fracs, 1)), _mm_set1_ps(WeightUnit));
+    const __m128 first = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, low));
+    const __m128 difference = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, rise));
+    return _mm_add_ps(first, _mm_mul_ps(difference, weight));
+}
+
+// Adds four frames' values times their gains (left, right of frames 0 and 1 in `front`, of
+// frames 2 and 3 in `back`) into out[0..7].
+inline void addFour(float* out, __m128 values, __m128 front, __m128 back) {
+    const __m128 first = _mm_mul_ps(_mm_unpacklo_ps(values, values), front);
+    const __m128 second = _mm_mul_ps(_mm_unpackhi_ps(values, values), back);
+    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), first));
+    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), second));
+}
+
+// The fractions of the four positions from p on.
+inline __m128i fourFractions(int64_t p, int64_t step) {
+    const uint32_t frac = uint32_t(uint64_t(p)), stepFrac = uint32_t(uint64_t(step));
+    return _mm_setr_epi32(int32_t(frac), int32_t(frac + stepFrac), int32_t(frac + 2 * stepFrac),
+                          int32_t(frac + 3 * stepFrac));
+}
+
+// Constant gains, four frames per iteration; the last frames one by one.
 int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float left,
                   float right) {
     const __m128 gains = _mm_setr_ps(left, right, left, right);
-    const __m128 weightUnit = _mm_set1_ps(WeightUnit);
-    const uint32_t frac = uint32_t(uint64_t(p)), stepFrac = uint32_t(uint64_t(step));
-    __m128i fracs = _mm_setr_epi32(int32_t(frac), int32_t(frac + stepFrac),
-                                   int32_t(frac + 2 * stepFrac), int32_t(frac + 3 * stepFrac));
-    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * stepFrac));
+    __m128i fracs = fourFractions(p, step);
+    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
     int k = 0;
     for (; k + 4 <= frames; k += 4) {
-        const __m128i pairs =
-            _mm_setr_epi32(framePair(data, p), framePair(data, p + step),
-                           framePair(data, p + 2 * step), framePair(data, p + 3 * step));
-        const __m128i first = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
-        const __m128i second = _mm_srai_epi32(pairs, 16);
-        const __m128 weight = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fracs, 1)), weightUnit);
-        const __m128 v = _mm_add_ps(_mm_cvtepi32_ps(first),
-                                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(second, first)), weight));
-        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(_mm_unpacklo_ps(v, v), gains)));
-        _mm_storeu_ps(out + 4,
-                      _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(_mm_unpackhi_ps(v, v), gains)));
+        addFour(out, fourValues(fourPairs(data, p, step), fracs), gains, gains);
         fracs = _mm_add_epi32(fracs, fracStep);
         p += 4 * step;
         out += 8;
@@ -79,10 +94,54 @@ int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_
     return p;
 }
 
-// Gains moving by a fixed step after every frame.
+// Gains moving by a fixed step after every frame, each gain the float sum of the one before and
+// the step. Four frames per iteration: the gains of the next four frames are guessed from the
+// rise one addition made (within one binary exponent it stays the same) and then checked, each
+// against its predecessor plus the step, so that only a guess equal to the frame-by-frame sums
+// is used; otherwise the four sums are made one after the other. The last frames one by one.
 int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float& left,
                 float& right, float leftStep, float rightStep) {
-    for (int k = 0; k < frames; ++k) {
+    const __m128 steps = _mm_setr_ps(leftStep, rightStep, leftStep, rightStep);
+    // (left, right) of the frame due, twice.
+    __m128 now = _mm_setr_ps(left, right, left, right);
+    __m128 guessFront = _mm_setzero_ps(), guessBack = _mm_setzero_ps();
+    auto guessRises = [&](__m128 from, __m128 to) {
+        const __m128 rise = _mm_sub_ps(to, from);
+        const __m128 twice = _mm_add_ps(rise, rise);
+        guessFront = _mm_movelh_ps(_mm_setzero_ps(), rise);
+        guessBack = _mm_movelh_ps(twice, _mm_add_ps(twice, rise));
+    };
+    guessRises(now, _mm_add_ps(now, steps));
+    __m128i fracs = fourFractions(p, step);
+    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
+    int k = 0;
+    for (; k + 4 <= frames; k += 4) {
+        __m128 front = _mm_add_ps(now, guessFront), back = _mm_add_ps(now, guessBack);
+        __m128 afterFront = _mm_add_ps(front, steps), afterBack = _mm_add_ps(back, steps);
+        // Bit for bit: the guessed gains of frames 1..3 and the sums from frames 0..2.
+        const __m128i expected =
+            _mm_castps_si128(_mm_shuffle_ps(front, back, _MM_SHUFFLE(1, 0, 3, 2)));
+        const __m128i last = _mm_castps_si128(_mm_movehl_ps(back, back));
+        const int frontSame =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(afterFront), expected));
+        const int backSame = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(afterBack), last));
+        if ((frontSame & (backSame | 0xFF00)) != 0xFFFF) {
+            const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
+            const __m128 three = _mm_add_ps(two, steps);
+            front = _mm_movelh_ps(now, one);
+            back = _mm_movelh_ps(two, three);
+            afterBack = _mm_add_ps(three, steps);
+            guessRises(three, afterBack);
+        }
+        now = _mm_movehl_ps(afterBack, afterBack);
+        addFour(out, fourValues(fourPairs(data, p, step), fracs), front, back);
+        fracs = _mm_add_epi32(fracs, fracStep);
+        p += 4 * step;
+        out += 8;
+    }
+    left = _mm_cvtss_f32(now);
+    right = _mm_cvtss_f32(_mm_shuffle_ps(now, now, _MM_SHUFFLE(1, 1, 1, 1)));
+    for (; k < frames; ++k) {
         const float a = frameAt(data, p);
         p += step;
         out[0] += a * left;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -313,6 +314,49 @@ TEST_F(Mix, RampSpanningCallsAndRestartedByANewTarget) {
     for (int k = 1; k < 139; ++k)
         EXPECT_NEAR(out[2 * k], 1000.0 * (46 + 18.0 * k / 139) / 255, 1e-3) << k;
     for (int k = 139; k < 200; ++k) EXPECT_EQ(out[2 * k], 1000.0f * (64 * Unit)) << k;
+}
+
+TEST_F(Mix, RampedFramesAreTheFrameByFrameSums) {
+    // A literal model of the ramp: each frame with the current gains, then each gain plus its
+    // step, in floats. Ramps from and to 0 pass through many binary exponents, where the rise
+    // of one addition changes; a change of one unit barely moves.
+    std::vector<int16_t> noise(4096);
+    uint32_t x = 11;
+    for (int16_t& f : noise) f = int16_t((x = x * 1103515245u + 12345u) >> 16);
+    TestSample t(noise, 1, 0, 4096);
+    const struct {
+        int32_t fromLeft, toLeft, fromRight, toRight;
+    } ramps[] = {{0, 128, 0, 77}, {128, 0, 64, 0}, {37, 38, 90, 89}, {0, 100, 90, 3}, {5, 5, 0, 128}};
+    for (const auto& r : ramps) {
+        for (int frames : {139, 138, 64, 7, 1}) {
+            voices[0] = Voice{};
+            Voice& v = play(t.s, 100, 0x12345678u, 0, 0x9ABCDEF1u);
+            v.currentLeft = r.fromLeft;
+            v.gainLeft = r.toLeft;
+            v.currentRight = r.fromRight;
+            v.gainRight = r.toRight;
+            std::vector<float> out(size_t(2 * frames)), expected(size_t(2 * frames));
+            for (int k = 0; k < 2 * frames; ++k) out[size_t(k)] = expected[size_t(k)] = 0.25f * k;
+
+            float left = float(r.fromLeft) * Unit, right = float(r.fromRight) * Unit;
+            const float leftStep = float(r.toLeft - r.fromLeft) / (255.0f * 139);
+            const float rightStep = float(r.toRight - r.fromRight) / (255.0f * 139);
+            uint64_t p = (uint64_t(100) << 32) | 0x12345678u;
+            for (int k = 0; k < frames; ++k) {
+                const float a = lerp(t.s, int(p >> 32), uint32_t(p));
+                expected[size_t(2 * k)] += a * left;
+                expected[size_t(2 * k + 1)] += a * right;
+                left += leftStep;
+                right += rightStep;
+                p += 0x9ABCDEF1u;
+            }
+            MixVoices(out.data(), frames);
+            EXPECT_EQ(out, expected) << r.fromLeft << " to " << r.toLeft << ", " << frames;
+            EXPECT_EQ(v.currentLeft, frames == 139 ? r.toLeft : std::lround(left * 255.0f));
+            EXPECT_EQ(v.currentRight, frames == 139 ? r.toRight : std::lround(right * 255.0f));
+            EXPECT_EQ((uint64_t(v.position) << 32) | v.positionFrac, p);
+        }
+    }
 }
 
 TEST_F(Mix, OnlyTheChangedSideRamps) {
