@@ -235,7 +235,11 @@ void mixVoice(Voice& v, float* out, int frames) {
 
         const int16_t* data = s.data();
         const int64_t delta = v.backward ? -step : step;
-        if (!ramp) {
+        if (!ramp && v.gainLeft == 0 && v.gainRight == 0) {
+            // Frames times 0 leave the mix as it is (it starts at +0 and never holds -0, the
+            // one value an added 0 would change), so the voice only moves on.
+            p = int64_t(uint64_t(p) + uint64_t(length) * uint64_t(delta));
+        } else if (!ramp) {
             p = mixSteady(out, length, data, p, delta, float(v.gainLeft) * VolumeUnit,
                           float(v.gainRight) * VolumeUnit);
         } else {

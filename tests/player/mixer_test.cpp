@@ -385,6 +385,34 @@ TEST_F(Mix, FadedSpareVoiceRestsWhileTheCurrentVoiceMovesOnAtGainZero) {
     EXPECT_EQ(current.sample, nullptr);
 }
 
+TEST_F(Mix, SilentVoiceAddsNothingAndMovesOnAsIfHeard) {
+    // The same note twice, at gain 90 and at gain 0, through ping-pong reflections: the silent
+    // one (the channel's current voice, so it is mixed) ends where the heard one does, and the
+    // mix is that of the heard one alone.
+    TestSample t(rising(300), 2, 20, 200);
+    auto start = [&](Voice& v, int32_t gain) {
+        v = Voice{};
+        v.sample = t.s;
+        v.position = 30;
+        v.positionFrac = Quarter;
+        v.increment = 1;
+        v.incrementFrac = 0x3456789Au;
+        v.gainLeft = v.gainRight = v.currentLeft = v.currentRight = gain;
+    };
+    start(voices[0], 90);
+    start(voices[1], 0);
+    channel.voice = &voices[1];
+    const auto both = mix(900);
+    EXPECT_EQ(voices[1].position, voices[0].position);
+    EXPECT_EQ(voices[1].positionFrac, voices[0].positionFrac);
+    EXPECT_EQ(voices[1].backward, voices[0].backward);
+    EXPECT_EQ(voices[1].backward, 1);
+
+    start(voices[0], 90);
+    voices[1] = Voice{};
+    EXPECT_EQ(both, mix(900));
+}
+
 TEST_F(Mix, SteadyFramesInGroupsEqualFramesOneByOne) {
     std::vector<int16_t> noise(3000);
     uint32_t x = 7;
