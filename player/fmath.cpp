@@ -80,14 +80,4 @@ double pow2(double x) {
     return s * scale;
 }
 
-int64_t roundNearest(double x) {
-    if (!(x < 9.2e18)) return x != x ? 0 : INT64_MAX;
-    if (!(x > -9.2e18)) return INT64_MIN;
-    const int64_t i = int64_t(x);  // toward zero
-    const double rest = x - double(i);
-    if (rest >= 0.5) return i + 1;
-    if (rest <= -0.5) return i - 1;
-    return i;
-}
-
 }  // namespace player

@@ -13,7 +13,16 @@ double sinTurns(double turns);
 // 2^x; +infinity above 1023, 0 below -1022.
 double pow2(double x);
 
-// The nearest integer, halves away from zero, saturated to the int64 range.
-int64_t roundNearest(double x);
+// The nearest integer, halves away from zero, saturated to the int64 range. Inline: the mixer
+// rounds its ramp gains with it after every ramped stretch.
+inline int64_t roundNearest(double x) {
+    if (!(x < 9.2e18)) return x != x ? 0 : INT64_MAX;
+    if (!(x > -9.2e18)) return INT64_MIN;
+    const int64_t i = int64_t(x);  // toward zero
+    const double rest = x - double(i);
+    if (rest >= 0.5) return i + 1;
+    if (rest <= -0.5) return i - 1;
+    return i;
+}
 
 }  // namespace player

@@ -220,7 +220,10 @@ void mixVoice(Voice& v, float* out, int frames) {
 
         uint32_t step24 = uint32_t(uint64_t(step) >> 8);
         if (step24 == 0) step24 = SlowestStepFallback;
-        uint64_t toEnd = ((uint64_t(distance) >> 8) + step24 - 1) / step24;
+        // An end beyond this call's frames needs no division to know it is not reached.
+        const uint64_t dividend = (uint64_t(distance) >> 8) + step24 - 1;
+        const uint64_t beyond = uint64_t(frames + 1) * step24;
+        uint64_t toEnd = dividend >= beyond ? uint64_t(frames + 1) : dividend / step24;
         // Less than 2^-24 frame short of a forward loop's end counts one frame: with none the
         // wrap would put the voice back where it was, for ever.
         if (toEnd == 0 && distance > 0 && target == end && loopKind(s) == 1) toEnd = 1;
