@@ -35,12 +35,23 @@ inline float frameAt(const int16_t* data, int64_t p) {
 }
 
 // Frames i and i + 1 of the four positions p, p + step, p + 2 step and p + 3 step, one pair
-// per 32-bit lane, frame i in the low half (little-endian x86).
+// per 32-bit lane, frame i in the low half (little-endian x86). Each pair comes from a 64-bit
+// load that ends with it (two loads fill a register); the two frames read in front of frame -1,
+// which a backward voice just below a loop start of 0 plays, are the end of the sample record,
+// so no load leaves the sample's block.
+static_assert(sizeof(Sample) >= 2 * sizeof(int16_t) && Sample::FramesInFront == 1,
+              "the record covers the two frames in front of frame -1");
 inline __m128i fourPairs(const int16_t* data, int64_t p, int64_t step) {
-    auto pair = [data](int64_t at) { return _mm_loadu_si32(data + (at >> 32)); };
-    const __m128i first = _mm_unpacklo_epi32(pair(p), pair(p + step));
-    const __m128i second = _mm_unpacklo_epi32(pair(p + 2 * step), pair(p + 3 * step));
-    return _mm_unpacklo_epi64(first, second);
+    auto endingWith = [data](int64_t at) {
+        return reinterpret_cast<const __m64*>(data + (at >> 32) - 2);
+    };
+    auto two = [&](int64_t at, int64_t next) {
+        const __m128 low = _mm_castsi128_ps(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(endingWith(at))));
+        return _mm_loadh_pi(low, endingWith(next));
+    };
+    const __m128 first = two(p, p + step), second = two(p + 2 * step, p + 3 * step);
+    return _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
 // The interpolated values of four frames from their pairs and position fractions: lane by lane
@@ -56,13 +67,16 @@ inline __m128 fourValues(__m128i pairs, __m128i fracs) {
 }
 
 // Adds four frames' values times their gains (left, right of frames 0 and 1 in `front`, of
-// frames 2 and 3 in `back`) into out[0..7].
+// frames 2 and 3 in `back`) into out[0..7], which starts on a 16-byte boundary.
 inline void addFour(float* out, __m128 values, __m128 front, __m128 back) {
     const __m128 first = _mm_mul_ps(_mm_unpacklo_ps(values, values), front);
     const __m128 second = _mm_mul_ps(_mm_unpackhi_ps(values, values), back);
-    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), first));
-    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), second));
+    _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), first));
+    _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), second));
 }
+
+// Frames start on 8-byte boundaries; one frame more brings them onto a 16-byte one.
+inline bool offBoundary(const float* out) { return (reinterpret_cast<uintptr_t>(out) & 15) != 0; }
 
 // The fractions of the four positions from p on.
 inline __m128i fourFractions(int64_t p, int64_t step) {
@@ -75,73 +89,38 @@ inline __m128i fourFractions(int64_t p, int64_t step) {
 int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float left,
                   float right) {
     const __m128 gains = _mm_setr_ps(left, right, left, right);
+    int k = 0;
+    auto single = [&] {
+        const float a = frameAt(data, p);
+        p += step;
+        out[0] += a * left;
+        out[1] += a * right;
+        out += 2;
+    };
+    if (frames > 0 && offBoundary(out)) single(), k = 1;
     __m128i fracs = fourFractions(p, step);
     const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
-    int k = 0;
     for (; k + 4 <= frames; k += 4) {
         addFour(out, fourValues(fourPairs(data, p, step), fracs), gains, gains);
         fracs = _mm_add_epi32(fracs, fracStep);
         p += 4 * step;
         out += 8;
     }
-    for (; k < frames; ++k) {
-        const float a = frameAt(data, p);
-        p += step;
-        out[0] += a * left;
-        out[1] += a * right;
-        out += 2;
-    }
+    for (; k < frames; ++k) single();
     return p;
 }
 
 // Gains moving by a fixed step after every frame, each gain the float sum of the one before and
-// the step. Four frames per iteration: the gains of the next four frames are guessed from the
-// rise one addition made (within one binary exponent it stays the same) and then checked, each
-// against its predecessor plus the step, so that only a guess equal to the frame-by-frame sums
-// is used; otherwise the four sums are made one after the other. The last frames one by one.
+// the step. Four frames per iteration: their gains and those of the frame after them are guessed
+// from the rise one addition made (within one binary exponent it stays the same) and checked,
+// each against its predecessor plus the step, so that only a guess equal to the frame-by-frame
+// sums is used; otherwise the four sums are made one after the other. (The guess for the frame
+// after comes from an addition of its own, so that the next four need not wait for the check.)
+// The last frames one by one.
 int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float& left,
                 float& right, float leftStep, float rightStep) {
-    const __m128 steps = _mm_setr_ps(leftStep, rightStep, leftStep, rightStep);
-    // (left, right) of the frame due, twice.
-    __m128 now = _mm_setr_ps(left, right, left, right);
-    __m128 guessFront = _mm_setzero_ps(), guessBack = _mm_setzero_ps();
-    auto guessRises = [&](__m128 from, __m128 to) {
-        const __m128 rise = _mm_sub_ps(to, from);
-        const __m128 twice = _mm_add_ps(rise, rise);
-        guessFront = _mm_movelh_ps(_mm_setzero_ps(), rise);
-        guessBack = _mm_movelh_ps(twice, _mm_add_ps(twice, rise));
-    };
-    guessRises(now, _mm_add_ps(now, steps));
-    __m128i fracs = fourFractions(p, step);
-    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
     int k = 0;
-    for (; k + 4 <= frames; k += 4) {
-        __m128 front = _mm_add_ps(now, guessFront), back = _mm_add_ps(now, guessBack);
-        __m128 afterFront = _mm_add_ps(front, steps), afterBack = _mm_add_ps(back, steps);
-        // Bit for bit: the guessed gains of frames 1..3 and the sums from frames 0..2.
-        const __m128i expected =
-            _mm_castps_si128(_mm_shuffle_ps(front, back, _MM_SHUFFLE(1, 0, 3, 2)));
-        const __m128i last = _mm_castps_si128(_mm_movehl_ps(back, back));
-        const int frontSame =
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(afterFront), expected));
-        const int backSame = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castps_si128(afterBack), last));
-        if ((frontSame & (backSame | 0xFF00)) != 0xFFFF) {
-            const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
-            const __m128 three = _mm_add_ps(two, steps);
-            front = _mm_movelh_ps(now, one);
-            back = _mm_movelh_ps(two, three);
-            afterBack = _mm_add_ps(three, steps);
-            guessRises(three, afterBack);
-        }
-        now = _mm_movehl_ps(afterBack, afterBack);
-        addFour(out, fourValues(fourPairs(data, p, step), fracs), front, back);
-        fracs = _mm_add_epi32(fracs, fracStep);
-        p += 4 * step;
-        out += 8;
-    }
-    left = _mm_cvtss_f32(now);
-    right = _mm_cvtss_f32(_mm_shuffle_ps(now, now, _MM_SHUFFLE(1, 1, 1, 1)));
-    for (; k < frames; ++k) {
+    auto single = [&] {
         const float a = frameAt(data, p);
         p += step;
         out[0] += a * left;
@@ -149,7 +128,50 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
         left += leftStep;
         right += rightStep;
         out += 2;
+    };
+    if (frames > 0 && offBoundary(out)) single(), k = 1;
+    const __m128 steps = _mm_setr_ps(leftStep, rightStep, leftStep, rightStep);
+    // (left, right) of the frame due, twice.
+    __m128 now = _mm_setr_ps(left, right, left, right);
+    // Rises from now of frames 0 and 1, of 2 and 3, and of 4 (twice).
+    __m128 guessFront, guessBack, guessNext;
+    auto guessRises = [&](__m128 rise) {
+        const __m128 two = _mm_add_ps(rise, rise);
+        guessFront = _mm_movelh_ps(_mm_setzero_ps(), rise);
+        guessBack = _mm_movelh_ps(two, _mm_add_ps(two, rise));
+        guessNext = _mm_add_ps(two, two);
+    };
+    guessRises(_mm_sub_ps(_mm_add_ps(now, steps), now));
+    auto same = [](__m128 a, __m128 b) {
+        return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
+    };
+    __m128i fracs = fourFractions(p, step);
+    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
+    for (; k + 4 <= frames; k += 4) {
+        __m128 front = _mm_add_ps(now, guessFront), back = _mm_add_ps(now, guessBack);
+        const __m128 next = _mm_add_ps(now, guessNext);
+        // Bit for bit: the sums from frames 0..3 and the guesses for frames 1..4.
+        const __m128i checked = _mm_and_si128(
+            same(_mm_add_ps(front, steps), _mm_shuffle_ps(front, back, _MM_SHUFFLE(1, 0, 3, 2))),
+            same(_mm_add_ps(back, steps), _mm_shuffle_ps(back, next, _MM_SHUFFLE(3, 2, 3, 2))));
+        if (_mm_movemask_epi8(checked) == 0xFFFF) {
+            now = next;
+        } else {
+            const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
+            const __m128 three = _mm_add_ps(two, steps);
+            front = _mm_movelh_ps(now, one);
+            back = _mm_movelh_ps(two, three);
+            now = _mm_add_ps(three, steps);
+            guessRises(_mm_sub_ps(now, three));
+        }
+        addFour(out, fourValues(fourPairs(data, p, step), fracs), front, back);
+        fracs = _mm_add_epi32(fracs, fracStep);
+        p += 4 * step;
+        out += 8;
     }
+    left = _mm_cvtss_f32(now);
+    right = _mm_cvtss_f32(_mm_shuffle_ps(now, now, _MM_SHUFFLE(1, 1, 1, 1)));
+    for (; k < frames; ++k) single();
     return p;
 }
 
