@@ -6,7 +6,8 @@
 namespace player {
 
 // Adds the next `frames` output frames (1..1024) of every voice of song.voiceArray into
-// destination (left, right per frame) and moves the voices on: positions, loops, direction, and
+// destination (left, right per frame; a frame of a buffer that starts on a 16-byte boundary, as
+// MixBuffer does) and moves the voices on: positions, loops, direction, and
 // 139-frame gain ramps whenever a voice's target gains change. A voice reaching the end of an
 // unlooped sample stops (sample = null). A voice that is not its channel's current voice and
 // has faded out completely adds nothing and is not moved; a trigger overwrites it before it
