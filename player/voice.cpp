@@ -26,7 +26,8 @@ int32_t autoVibratoWave(uint8_t type, int32_t q) {
 
 void applyAutoVibrato(Channel& ch, const Instrument& ins) {
     const int32_t q = ch.autoVibPos & 255;
-    int64_t a = int64_t(ins.vibDepth) * autoVibratoWave(ins.vibType, q);
+    // Without depth the wave (a sine for type 0) need not be computed: a is 0 whatever it is.
+    int64_t a = ins.vibDepth == 0 ? 0 : int64_t(ins.vibDepth) * autoVibratoWave(ins.vibType, q);
     if (ins.vibSweep != 0) a = a * ch.autoVibSweep / ins.vibSweep;
     ch.periodDelta = saturate32(int64_t(ch.periodDelta) + (a >> 6));
     if (ch.autoVibSweep < ins.vibSweep) ch.autoVibSweep += 1;
