@@ -2,7 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/whole_file.h"
-#include "player/player.h"
+#include "player/playback/playback.h"
 
 void MusicHandOff(const std::string& baseName) {
     const std::string name = baseName + ".xm";

@@ -7,7 +7,7 @@
 
 #include "platform/file.h"
 #include "platform/thread.h"
-#include "player/player.h"
+#include "player/playback/playback.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,8 +1,8 @@
 // PlayerStart, PlayerStop and the small operations beside them. They run on the caller's thread
 // and share only single words with the output thread; start and stop end that thread before
 // they release or replace anything it uses.
-#include "player/output.h"
-#include "player/player.h"
+#include "player/playback/output.h"
+#include "player/playback/playback.h"
 #include "player/records.h"
 #include "player/render.h"
 

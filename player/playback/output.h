@@ -1,6 +1,6 @@
-// The audio output: the wave device playing WaveBuffer in a loop, and OutputThread, which
-// re-renders each block as soon as the device has moved past it. Only the start and stop
-// operations (start_stop.cpp) use this; the device is reached through platform/wave.h only.
+// The audio output: the wave device playing the core's WaveBuffer in a loop, and OutputThread,
+// which re-renders each block as soon as the device has moved past it. Only start and stop
+// (start_stop.cpp) use this; the device is reached through platform/wave.h only.
 #pragma once
 #include "platform/thread.h"
 #include "platform/wave.h"

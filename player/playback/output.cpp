@@ -1,4 +1,4 @@
-#include "player/output.h"
+#include "player/playback/output.h"
 
 #include "player/heap.h"
 #include "player/records.h"
