@@ -10,9 +10,10 @@ namespace player {
 
 constexpr int OutputRate = 48000;  // frames per second
 
-// One sample: the file's sample header (bytes 0..18, with the type byte's place holding is16Bit
-// and the first name byte's place holding loopType), followed in the same heap block by the
-// decoded frames: one guard frame in front, `length` frames, then three guard frames.
+// One sample, in the layout of the file's sample header bytes 0..18 (the type byte's place holds
+// is16Bit, the first name byte's place loopType) but filled field by field from the adjusted
+// header values, followed in the same heap block by the decoded frames: one guard frame in
+// front, `length` frames, then three guard frames.
 struct Sample {
     uint32_t length;      // frames
     uint32_t loopStart;   // frames
@@ -38,7 +39,7 @@ struct Sample {
     }
 };
 constexpr size_t SampleHeaderBytes = 19;
-static_assert(offsetof(Sample, loopType) == SampleHeaderBytes - 1, "sample header copy");
+static_assert(offsetof(Sample, loopType) == SampleHeaderBytes - 1, "sample header layout");
 static_assert(sizeof(Sample) % alignof(int16_t) == 0, "frames follow the record");
 
 // The all-zero sample that stands in wherever an instrument maps a note to no sample.
