@@ -110,13 +110,43 @@ int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_
     return p;
 }
 
+// How many frames after one at gain g have the gains g + rise, g + 2 rise, ..., where the rise is
+// what the float sum g + step adds: the gains frame by frame, each the one before plus the step.
+// Within one binary exponent the floats are the whole multiples of a unit. A whole number of units
+// less than half a unit from the step is what every sum there adds, as long as the sum stays at
+// least a unit inside the exponent's range, where the nearest floats are a unit away on both
+// sides. Nothing is claimed for a gain of 0 or below, or a step halfway between two units (the
+// rounding then depends on the gain). A step of 0 leaves every gain as it is.
+int64_t wholeRises(float g, float step) {
+    constexpr uint32_t Lowest = (uint32_t(1) << 23) + 1, Highest = (uint32_t(1) << 24) - 1;
+    constexpr int64_t Unlimited = int64_t(1) << 32;
+    if (step == 0.0f) return Unlimited;
+    uint32_t bits;
+    std::memcpy(&bits, &g, sizeof bits);
+    const uint32_t exponent = bits >> 23;  // g > 0: no sign bit
+    if (!(g > 0.0f) || exponent == 0 || exponent == 255) return 0;
+    // The step in units of g's exponent (2^(exponent - 150)), exact in double, and the nearest
+    // whole number of units (adding and taking away 1.5 * 2^52 rounds a double below 2^51).
+    const uint64_t scaleBits = uint64_t(1023 + 150 - exponent) << 52;
+    double scale;
+    std::memcpy(&scale, &scaleBits, sizeof scale);
+    const double units = double(step) * scale;
+    if (!(units > -double(Lowest) && units < double(Lowest))) return 0;
+    constexpr double Rounder = 6755399441055744.0;  // 1.5 * 2^52
+    const double whole = (units + Rounder) - Rounder;
+    const double off = units - whole;
+    if (!(off < 0.5 && off > -0.5)) return 0;
+    const uint32_t gain = (bits & 0x7FFFFF) | (uint32_t(1) << 23);  // g in units
+    if (whole > 0) return (Highest - gain) / uint32_t(whole);
+    if (whole < 0) return gain >= Lowest ? (gain - Lowest) / uint32_t(-whole) : 0;
+    return gain >= Lowest ? Unlimited : 0;
+}
+
 // Gains moving by a fixed step after every frame, each gain the float sum of the one before and
-// the step. Four frames per iteration: their gains and those of the frame after them are guessed
-// from the rise one addition made (within one binary exponent it stays the same) and checked,
-// each against its predecessor plus the step, so that only a guess equal to the frame-by-frame
-// sums is used; otherwise the four sums are made one after the other. (The guess for the frame
-// after comes from an addition of its own, so that the next four need not wait for the check.)
-// The last frames one by one.
+// the step. Four frames per iteration, their gains the gains due plus whole rises (the rise one
+// sum makes): where wholeRises shows them to be the frame-by-frame sums they are used as they are;
+// elsewhere they are guesses, each checked against its predecessor plus the step, bit for bit,
+// and if one differs the four sums are made one after the other. The last frames one by one.
 int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float& left,
                 float& right, float leftStep, float rightStep) {
     int k = 0;
@@ -131,46 +161,64 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
     };
     if (frames > 0 && offBoundary(out)) single(), k = 1;
     const __m128 steps = _mm_setr_ps(leftStep, rightStep, leftStep, rightStep);
-    // (left, right) of the frame due, twice.
-    __m128 now = _mm_setr_ps(left, right, left, right);
-    // Rises from now of frames 0 and 1, of 2 and 3, and of 4 (twice).
-    __m128 guessFront, guessBack, guessNext;
-    auto guessRises = [&](__m128 rise) {
-        const __m128 two = _mm_add_ps(rise, rise);
+    // Rises, from the gains of a group's first frame, of frames 0 and 1, 2 and 3 (the gains), of 1
+    // and 2, 3 and 4 (what the sums from the gains must give), and of frame 4 alone (twice).
+    __m128 guessFront, guessBack, guessAfterFront, guessAfterBack, guessNext;
+    int64_t known = 0;  // frames after the group's first whose gains are the whole rises
+    // The gains of frames 0 and 1 and of 2 and 3 of the group due, (left, right) each.
+    __m128 front, back;
+    auto plan = [&](__m128 now) {
+        const __m128 rise = _mm_sub_ps(_mm_add_ps(now, steps), now);
+        const __m128 two = _mm_add_ps(rise, rise), three = _mm_add_ps(two, rise);
         guessFront = _mm_movelh_ps(_mm_setzero_ps(), rise);
-        guessBack = _mm_movelh_ps(two, _mm_add_ps(two, rise));
+        guessBack = _mm_movelh_ps(two, three);
+        guessAfterFront = _mm_movelh_ps(rise, two);
         guessNext = _mm_add_ps(two, two);
+        guessAfterBack = _mm_movelh_ps(three, guessNext);
+        const float l = _mm_cvtss_f32(now);
+        const float r = _mm_cvtss_f32(_mm_shuffle_ps(now, now, _MM_SHUFFLE(1, 1, 1, 1)));
+        const int64_t leftKnown = wholeRises(l, leftStep), rightKnown = wholeRises(r, rightStep);
+        known = leftKnown < rightKnown ? leftKnown : rightKnown;
+        front = _mm_add_ps(now, guessFront);
+        back = _mm_add_ps(now, guessBack);
     };
-    guessRises(_mm_sub_ps(_mm_add_ps(now, steps), now));
+    plan(_mm_setr_ps(left, right, left, right));
     auto same = [](__m128 a, __m128 b) {
         return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
     };
     __m128i fracs = fourFractions(p, step);
     const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
     for (; k + 4 <= frames; k += 4) {
-        __m128 front = _mm_add_ps(now, guessFront), back = _mm_add_ps(now, guessBack);
-        const __m128 next = _mm_add_ps(now, guessNext);
-        // Bit for bit: the sums from frames 0..3 and the guesses for frames 1..4.
-        const __m128i checked = _mm_and_si128(
-            same(_mm_add_ps(front, steps), _mm_shuffle_ps(front, back, _MM_SHUFFLE(1, 0, 3, 2))),
-            same(_mm_add_ps(back, steps), _mm_shuffle_ps(back, next, _MM_SHUFFLE(3, 2, 3, 2))));
-        if (_mm_movemask_epi8(checked) == 0xFFFF) {
-            now = next;
+        const __m128 values = fourValues(fourPairs(data, p, step), fracs);
+        if (known >= 4) {
+            addFour(out, values, front, back);
+            front = _mm_add_ps(front, guessNext);
+            back = _mm_add_ps(back, guessNext);
+            known -= 4;
         } else {
-            const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
-            const __m128 three = _mm_add_ps(two, steps);
-            front = _mm_movelh_ps(now, one);
-            back = _mm_movelh_ps(two, three);
-            now = _mm_add_ps(three, steps);
-            guessRises(_mm_sub_ps(now, three));
+            const __m128 now = _mm_movelh_ps(front, front);
+            // Bit for bit: the sums from frames 0..3 and the guesses for frames 1..4.
+            const __m128 afterBack = _mm_add_ps(now, guessAfterBack);
+            const __m128i checked =
+                _mm_and_si128(same(_mm_add_ps(front, steps), _mm_add_ps(now, guessAfterFront)),
+                              same(_mm_add_ps(back, steps), afterBack));
+            __m128 next = _mm_movehl_ps(afterBack, afterBack);
+            if (_mm_movemask_epi8(checked) != 0xFFFF) {
+                const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
+                const __m128 three = _mm_add_ps(two, steps);
+                front = _mm_movelh_ps(now, one);
+                back = _mm_movelh_ps(two, three);
+                next = _mm_add_ps(three, steps);
+            }
+            addFour(out, values, front, back);
+            plan(next);
         }
-        addFour(out, fourValues(fourPairs(data, p, step), fracs), front, back);
         fracs = _mm_add_epi32(fracs, fracStep);
         p += 4 * step;
         out += 8;
     }
-    left = _mm_cvtss_f32(now);
-    right = _mm_cvtss_f32(_mm_shuffle_ps(now, now, _MM_SHUFFLE(1, 1, 1, 1)));
+    left = _mm_cvtss_f32(front);
+    right = _mm_cvtss_f32(_mm_shuffle_ps(front, front, _MM_SHUFFLE(1, 1, 1, 1)));
     for (; k < frames; ++k) single();
     return p;
 }

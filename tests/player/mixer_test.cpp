@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -355,6 +356,39 @@ TEST_F(Mix, RampedFramesAreTheFrameByFrameSums) {
             EXPECT_EQ(v.currentLeft, frames == 139 ? r.toLeft : std::lround(left * 255.0f));
             EXPECT_EQ(v.currentRight, frames == 139 ? r.toRight : std::lround(right * 255.0f));
             EXPECT_EQ((uint64_t(v.position) << 32) | v.positionFrac, p);
+        }
+    }
+}
+
+TEST_F(Mix, EveryRampOfGainsIsTheFloatSumsFrameByFrame) {
+    // A ramp's gains start at a whole volume (0..128) / 255 and move by (target - start) / (255 *
+    // 139) from where the ramp began, so these are all the gain sequences a ramp can make: each
+    // start with each step, left and right at once, through all 139 frames. On frames of value 1
+    // at step 1 the mix holds the gains themselves.
+    TestSample t(std::vector<int16_t>(200, 1), 1, 0, 200);
+    std::vector<float> out(2 * 139);
+    for (int32_t start = 0; start <= 128; ++start) {
+        for (int32_t change = -128; change <= 128; ++change) {
+            voices[0] = Voice{};
+            Voice& v = play(t.s, 0, 0, 1, 0, 0);
+            v.currentLeft = start;
+            v.currentRight = 128 - start;
+            const float leftStep = float(change) / (255.0f * 139);
+            const float rightStep = float(-change / 2) / (255.0f * 139);
+            v.rampLeftStep = leftStep;
+            v.rampRightStep = rightStep;
+            v.gainLeft = v.gainRight = 64;  // the targets of the ramp that goes on
+            v.rampLeftTarget = v.rampRightTarget = 64;
+            v.rampFramesLeft = 139;
+            std::fill(out.begin(), out.end(), 0.0f);
+            MixVoices(out.data(), 139);
+            float left = float(start) * Unit, right = float(128 - start) * Unit;
+            for (int k = 0; k < 139; ++k) {
+                ASSERT_EQ(out[size_t(2 * k)], left) << start << " by " << change << ", " << k;
+                ASSERT_EQ(out[size_t(2 * k + 1)], right) << start << " by " << -change / 2;
+                left += leftStep;
+                right += rightStep;
+            }
         }
     }
 }
