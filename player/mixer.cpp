@@ -196,7 +196,10 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
             back = _mm_add_ps(back, guessNext);
             known -= 4;
         } else {
+            // The guesses from the group's first gains (frame 0 is never a guess).
             const __m128 now = _mm_movelh_ps(front, front);
+            front = _mm_add_ps(now, guessFront);
+            back = _mm_add_ps(now, guessBack);
             // Bit for bit: the sums from frames 0..3 and the guesses for frames 1..4.
             const __m128 afterBack = _mm_add_ps(now, guessAfterBack);
             const __m128i checked =
