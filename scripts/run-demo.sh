@@ -38,12 +38,8 @@ marker="$HARNESS_DIR/shown"
 harness_run 120 "$HARNESS_DIR/window_driver.exe" show "$(harness_winpath "$demo/$name.exe")" \
   "$(harness_winpath "$demo")" "$name" "$(harness_winpath "$marker")" &
 driver=$!
-for ((i = 0; i < 600; i++)); do
-  [ -f "$marker" ] && break
-  kill -0 "$driver" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$marker" ] || { echo "the demo window did not appear" >&2; exit 1; }
+# The driver makes the marker once the window is opaque and drawn.
+harness_wait_file "$HARNESS_PATIENCE" "$marker" "$driver" || { echo "the demo window did not appear" >&2; exit 1; }
 harness_screenshot "$demo/screenshot.png"
 rm -f "$marker"
 wait "$driver"

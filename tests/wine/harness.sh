@@ -9,6 +9,9 @@
 #   harness_screenshot shot.png        # screenshot of the whole display
 #   harness_winpath /unix/path         # the same path as Windows programs see it (Z:\...)
 #   harness_wait "$pid" 10             # waits for a launched program to end; its exit code (124: timeout)
+#   harness_wait_for 30 "WHAT" CMD...  # polls CMD (every HARNESS_POLL s, default 0.05) until it
+#                                      # succeeds; after 30 s says it gave up on WHAT, returns 1
+#   harness_wait_file 30 FILE [PID]    # waits for FILE to exist (giving up early if PID ends)
 #   harness_end "$pid"                 # ends one launched program (by PID)
 #   harness_stop                       # ends everything above; installed as an EXIT trap
 #
@@ -17,6 +20,10 @@
 # HARNESS_KEEP=1; put test files there). Programs see it as Z:\ followed by its Unix path.
 #
 # Every function is safe under `set -e`: only real failures return non-zero.
+#
+# Nothing is checked after a fixed time: a test waits for what it checks with a generous deadline
+# (HARNESS_PATIENCE seconds where a function takes none), because a loaded machine can be many
+# times slower than an idle one.
 #
 # Several runs can go on at once: each has its own display (Xvfb -displayfd picks a free one), its
 # own copy of the prefix and its own wineserver, and ends only its own processes, by PID, plus
@@ -32,6 +39,7 @@
 
 HARNESS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HARNESS_PIDS=()
+HARNESS_PATIENCE=${HARNESS_PATIENCE:-60}
 
 _harness_log() { echo "harness: $*" >&2; }
 
@@ -89,13 +97,8 @@ harness_start() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$HARNESS_DIR/display" \
     >"$HARNESS_DIR/xvfb.log" 2>&1 &
   HARNESS_XVFB_PID=$!
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ -s "$HARNESS_DIR/display" ] && break
-    kill -0 "$HARNESS_XVFB_PID" 2>/dev/null || { _harness_log "Xvfb failed: $(cat "$HARNESS_DIR/xvfb.log")"; return 1; }
-    sleep 0.05
-  done
-  [ -s "$HARNESS_DIR/display" ] || { _harness_log "Xvfb gave no display"; return 1; }
+  harness_wait_for "$HARNESS_PATIENCE" "Xvfb's display" _harness_display_chosen &&
+    [ -s "$HARNESS_DIR/display" ] || { _harness_log "Xvfb gave no display: $(cat "$HARNESS_DIR/xvfb.log")"; return 1; }
   export DISPLAY=":$(head -n1 "$HARNESS_DIR/display")"
 
   local cache
@@ -106,13 +109,11 @@ harness_start() {
   wineserver -f -p >"$HARNESS_DIR/wineserver.log" 2>&1 &
   HARNESS_WINESERVER_PID=$!
   # The server is ready once its socket exists.
-  for ((i = 0; i < 100; i++)); do
-    _harness_socket_ready && break
-    sleep 0.05
-  done
-  _harness_socket_ready || { _harness_log "wineserver did not start"; return 1; }
+  harness_wait_for "$HARNESS_PATIENCE" "the wineserver's socket" _harness_socket_ready || return 1
   _harness_log "display $DISPLAY, prefix $WINEPREFIX"
 }
+
+_harness_display_chosen() { [ -s "$HARNESS_DIR/display" ] || _harness_ended "$HARNESS_XVFB_PID"; }
 
 # The wineserver socket for this prefix: its folder is named after the prefix's device and inode and
 # lies in /tmp/.wine-UID or, with this Wine, in a folder /tmp/wine-XXXXXX.
@@ -167,17 +168,39 @@ harness_end() {
 
 # harness_wait PID SECONDS: waits for a launched program to end by itself; its exit code, or 124.
 harness_wait() {
-  local pid="$1" seconds="$2" i
-  for ((i = 0; i < seconds * 20; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      local status=0
-      wait "$pid" || status=$?
-      return $status
-    fi
-    sleep 0.05
-  done
-  return 124
+  local pid="$1" seconds="$2"
+  harness_wait_for "$seconds" "program $pid to end" _harness_ended "$pid" 2>/dev/null || return 124
+  local status=0
+  wait "$pid" || status=$?
+  return $status
 }
+
+_harness_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# harness_wait_for SECONDS WHAT COMMAND [ARGS...]: runs COMMAND every HARNESS_POLL seconds (default
+# 0.05) until it succeeds; returns 1 with a message naming WHAT once SECONDS have passed without.
+harness_wait_for() {
+  local seconds="$1" what="$2"
+  shift 2
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    if ((SECONDS > end)); then
+      _harness_log "gave up after ${seconds} s waiting for $what"
+      return 1
+    fi
+    sleep "${HARNESS_POLL:-0.05}"
+  done
+}
+
+# harness_wait_file SECONDS FILE [PID]: waits for FILE to exist; gives up at once, returning 1,
+# when the process PID (the one that should make the file) has ended without making it.
+harness_wait_file() {
+  local seconds="$1" file="$2" pid="${3:-}"
+  harness_wait_for "$seconds" "$file" _harness_file_or_ended "$file" "$pid" || return 1
+  [ -e "$file" ] || { _harness_log "process $pid ended without making $file"; return 1; }
+}
+
+_harness_file_or_ended() { [ -e "$1" ] || { [ -n "$2" ] && _harness_ended "$2"; }; }
 
 harness_stop() {
   local pid
