@@ -19,9 +19,10 @@
 namespace player {
 namespace {
 
-std::vector<std::string> fetchModules() {
+// The modules the set-up fetched into the cache (the script fails, naming `make deps`, without them).
+std::vector<std::string> cachedModules() {
     const std::string command =
-        std::string(SELFPATCH_FETCH_MODULES) + " " + SELFPATCH_MODULE_CACHE;
+        std::string(SELFPATCH_FETCH_MODULES) + " --cached " + SELFPATCH_MODULE_CACHE;
     std::vector<std::string> paths;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return paths;
@@ -75,7 +76,7 @@ void expectPlayable(const std::string& name) {
 }
 
 TEST(RealModules, EveryGameModuleLoads) {
-    const std::vector<std::string> paths = fetchModules();
+    const std::vector<std::string> paths = cachedModules();
     ASSERT_GE(paths.size(), 10u) << "vodovod and flobopuyo carry ten modules";
     for (const std::string& path : paths) {
         const std::string name = path.substr(path.rfind('/') + 1);

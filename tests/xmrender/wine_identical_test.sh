@@ -8,8 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$win32/xmrender.exe" ] || { echo "SKIP: $win32/xmrender.exe is not built" >&2; exit 77; }
 . "$here/../wine/harness.sh"
 
-mapfile -t modules < <("$fetch" "$cache")
-[ "${#modules[@]}" -ge 10 ] || { echo "fetching the game modules failed" >&2; exit 1; }
+mapfile -t modules < <("$fetch" --cached "$cache")
+[ "${#modules[@]}" -ge 10 ] || { echo "the game modules are not in the cache (make deps)" >&2; exit 1; }
 
 harness_start
 trap 'set +e; harness_stop' EXIT

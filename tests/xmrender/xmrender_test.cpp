@@ -84,7 +84,7 @@ bool parseSummary(const std::string& out, unsigned long& ms, unsigned long& bloc
 std::vector<std::string> realModules() {
     std::vector<std::string> paths;
     const std::string command =
-        std::string(SELFPATCH_FETCH_MODULES) + " " + SELFPATCH_MODULE_CACHE;
+        std::string(SELFPATCH_FETCH_MODULES) + " --cached " + SELFPATCH_MODULE_CACHE;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return paths;
     char line[4096];
@@ -100,7 +100,7 @@ std::vector<std::string> realModules() {
 // Every game module ends (none jumps back) with a plausible length, and is not silent.
 TEST(Xmrender, RealModulesPlayedOnceEnd) {
     const std::vector<std::string> modules = realModules();
-    ASSERT_GE(modules.size(), 10u) << "fetching the game packages failed";
+    ASSERT_GE(modules.size(), 10u) << "the game modules are not in the cache (make deps)";
     const unsigned long capSeconds = 1200, capBlocks = (capSeconds * 48000 + 1023) / 1024;
     for (const std::string& path : modules) {
         const std::string wav = scratch("real.wav");
