@@ -12,8 +12,10 @@ audio_session_start
 pulse_start "$HARNESS_DIR/pulse"
 
 pulse_record "$HARNESS_DIR/recorded.raw"
-harness_run 60 "$win32/tests/wine-audio/play_buffer.exe" 4 "$(winepath -w "$HARNESS_DIR/expected.raw")" | tr -d '\r'
-sleep 0.3
+# It may play for a minute; it is ended as soon as enough of the stream has arrived.
+harness_launch "$win32/tests/wine-audio/play_buffer.exe" 60 "$(harness_winpath "$HARNESS_DIR/expected.raw")"
+pulse_wait_match 60 "$HARNESS_PID" "$HARNESS_DIR/recorded.raw" "$HARNESS_DIR/expected.raw" "$longest_match"
+harness_end "$HARNESS_PID"
 pulse_record_stop
 
 result=$("$longest_match" "$HARNESS_DIR/recorded.raw" "$HARNESS_DIR/expected.raw")

@@ -17,15 +17,17 @@ pulse_start "$HARNESS_DIR/pulse"
 
 # The demo's own module: 10 channels.
 "$native/mkdemoxm" "$HARNESS_DIR/music.xm"
-"$native/xmrender" --seconds 40 "$HARNESS_DIR/music.xm" "$HARNESS_DIR/expected.wav" >/dev/null
+"$native/xmrender" --seconds 120 "$HARNESS_DIR/music.xm" "$HARNESS_DIR/expected.wav" >/dev/null
 
 cd "$HARNESS_DIR"
 pulse_record "$HARNESS_DIR/recorded.raw"
 case "$(basename "$program")" in
-  play_module.exe) harness_launch "$program" music.xm 20 ;;
+  play_module.exe) harness_launch "$program" music.xm 120 ;;
   *) cp "$program" music.exe && harness_launch music.exe ;;
 esac
 pid=$HARNESS_PID
+heard() { [ "$(pulse_sound "$HARNESS_DIR/recorded.raw")" -gt 0 ] || ! kill -0 "$pid" 2>/dev/null; }
+harness_wait_for 30 "music at the sound server" heard || { echo "FAIL: no music" >&2; exit 1; }
 
 # Run time of every thread of the process, in nanoseconds (schedstat), as "TID NAME NS" lines.
 threads() {
@@ -34,15 +36,16 @@ threads() {
     echo "${t##*/} $(tr ' ' _ <"$t/comm") $(cut -d' ' -f1 "$t/schedstat")"
   done 2>/dev/null
 }
-# Past the start-up (and the window's fade-in), over 10 s of steady playing.
+# Measured over 10 s of steady playing, from a second after the music began (past the window's
+# fade-in).
 seconds=10
-sleep 4
+sleep 1
 threads >before.txt
 sleep "$seconds"
 threads >after.txt
 kill -0 "$pid" || { echo "FAIL: the program ended early" >&2; cat "$HARNESS_DIR/programs.log" >&2; exit 1; }
+pulse_wait_match 60 "$pid" "$HARNESS_DIR/recorded.raw" "$HARNESS_DIR/expected.wav" "$longest_match"
 harness_end "$pid" || true
-sleep 0.3
 pulse_record_stop
 
 join before.txt after.txt | awk -v s="$seconds" '

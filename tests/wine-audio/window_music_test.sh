@@ -33,16 +33,43 @@ else
   pulse_record "$HARNESS_DIR/recorded.raw"
 fi
 
-harness_run 120 "$win32/tests/wine/window_driver.exe" close-after-fade-in \
-  "$(harness_winpath "$app/selfpatch.exe")" "$(harness_winpath "$start")" selfpatch
+# The driver checks that the window fades in and closes on request; in between, once the window
+# is opaque, it waits until this script removes the marker.
+marker="$HARNESS_DIR/opaque"
+harness_run 300 "$win32/tests/wine/window_driver.exe" close-after-fade-in \
+  "$(harness_winpath "$app/selfpatch.exe")" "$(harness_winpath "$start")" selfpatch \
+  "$(harness_winpath "$marker")" &
+driver=$!
+status=0
+harness_wait_file "$HARNESS_PATIENCE" "$marker" "$driver" || status=1
+heard() { [ "$(pulse_sound "$HARNESS_DIR/recorded.raw")" -gt 0 ]; }
+if [ "$status" = 0 ]; then
+  case "$case" in
+    # How soon Wine's stream reaches the sound server varies, by well over a second under load.
+    plays)
+      opaque_at=$(date +%s%N)
+      if harness_wait_for 30 "music at the sound server" heard; then
+        echo "music heard $((($(date +%s%N) - opaque_at) / 1000000)) ms after the window was opaque"
+      else
+        echo "FAIL: no music" >&2
+        status=1
+      fi
+      ;;
+    # The program hands the file to the player, or not, before its window shows, so nothing is
+    # left to wait for: listen a while for a stream still on its way, the window open.
+    empty | garbage | directory) sleep 3 ;;
+  esac
+  rm -f "$marker"
+fi
+wait "$driver" || status=1
+[ "$case" = no-device ] && exit "$status"
 pulse_record_stop
 
-[ "$case" = no-device ] && exit 0
 # Bytes of sound that are not silence.
-sound=$(tr -d '\0' <"$HARNESS_DIR/recorded.raw" | wc -c)
+sound=$(pulse_sound "$HARNESS_DIR/recorded.raw")
 echo "recorded $(stat -c %s "$HARNESS_DIR/recorded.raw") bytes, $sound not zero"
-if [ "$case" = plays ]; then
-  [ "$sound" -gt 0 ] || { echo "FAIL: no music" >&2; exit 1; }
-else
-  [ "$sound" -eq 0 ] || { echo "FAIL: sound from a file the player should not play" >&2; exit 1; }
+if [ "$case" != plays ] && [ "$sound" -ne 0 ]; then
+  echo "FAIL: sound from a file the player should not play" >&2
+  status=1
 fi
+exit "$status"
