@@ -66,10 +66,15 @@ case "$case" in
   system-menu | about)
     # Also saves a screenshot of the open menu or box, for people to look at.
     drive "$case" "$app/selfpatch.exe" "$app" selfpatch "$HARNESS_DIR/shown" </dev/null >"$HARNESS_DIR/driver.log" 2>&1 &
-    for ((i = 0; i < 300; i++)); do [ -f "$HARNESS_DIR/shown" ] && break; sleep 0.1; done
-    harness_screenshot "$win32/tests/wine/$case.png"
+    driver_pid=$!
     status=0
-    wait $! || status=$?
+    if harness_wait_file "$HARNESS_PATIENCE" "$HARNESS_DIR/shown" "$driver_pid"; then
+      harness_screenshot "$win32/tests/wine/$case.png"
+      rm "$HARNESS_DIR/shown"
+    else
+      status=1
+    fi
+    wait "$driver_pid" || status=$?
     cat "$HARNESS_DIR/driver.log"
     exit $status
     ;;

@@ -9,9 +9,9 @@ using namespace driver;
 namespace {
 
 HWND shownForm(Program& program, const CaseArguments& arguments) {
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), 20000);
+    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
     check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    if (form) check(waitOpaque(form, 10000), "the window did not become opaque");
+    if (form) check(waitOpaque(form, Patience), "the window did not become opaque");
     return form;
 }
 
@@ -21,14 +21,14 @@ HWND openAbout(Program& program, HWND form) {
     check(button != nullptr, "no \"About...\" button");
     if (!button) return nullptr;
     PostMessageA(button, BM_CLICK, 0, 0);
-    HWND box = waitForMessageBox(program.thread(), 5000);
+    HWND box = waitForMessageBox(program.thread(), Patience);
     check(box != nullptr, "no box after clicking \"About...\"");
     return box;
 }
 
 void dismiss(HWND box) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
-    check(waitGone(box, 5000), "the box did not close on OK");
+    check(waitGone(box, Patience), "the box did not close on OK");
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ void aboutCase(const CaseArguments& arguments) {
     if (!form) return;
     HWND box = openAbout(program, form);
     if (!box) return;
-    // The caller screenshots the box once this file exists.
+    // The caller screenshots the box once it is drawn.
     if (!arguments.extra.empty()) {
-        CloseHandle(CreateFileA(arguments.extra.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        Sleep(1500);
+        check(waitDrawn(box, Patience), "the box was not drawn");
+        check(handOver(arguments.extra, Patience), "nobody took the screenshot of the box");
     }
 
     check(windowText(box) == arguments.caption, "the box is captioned \"%s\"", windowText(box).c_str());
@@ -86,16 +86,18 @@ void closeDuringAboutCase(const CaseArguments& arguments) {
 
     // The fade-out goes on under the box, and its ticks keep asking to close.
     PostMessageA(form, WM_CLOSE, 0, 0);
-    double end = nowMs() + 10000;
+    double end = nowMs() + Patience;
     while (IsWindow(form) && opacity(form) > 10 && nowMs() < end) Sleep(1);
     check(IsWindow(form) && opacity(form) == 10, "the window did not fade out to 10 under the box");
+    // Nor in the next half second (some fifty ticks on an idle machine): nothing shows a refused
+    // request, so this looks for a while instead of waiting for something.
     Sleep(500);
     check(IsWindow(form), "the window closed while the About handler was still running");
     check(IsWindow(box), "the box went away while its handler was running");
 
     // Once the handler has returned, the next tick's request is accepted.
     dismiss(box);
-    check(waitGone(form, 5000), "the window did not close after the box was dismissed");
+    check(waitGone(form, Patience), "the window did not close after the box was dismissed");
     DWORD code = 1;
-    check(program.waitExit(10000, code) && code == 0, "the program did not end cleanly (exit code %lu)", code);
+    check(program.waitExit(Patience, code) && code == 0, "the program did not end cleanly (exit code %lu)", code);
 }

@@ -12,12 +12,13 @@ struct CaseArguments {
 void layoutCase(const CaseArguments& arguments);
 void memoCase(const CaseArguments& arguments);  // extra: file with the expected text, or empty
 void fadeInCase(const CaseArguments& arguments);
+// extra: a file made once the window is opaque; the window is closed once the caller removes it
 void closeAfterFadeInCase(const CaseArguments& arguments);
 void closeTwiceCase(const CaseArguments& arguments);
 void closeDuringFadeInCase(const CaseArguments& arguments);
 void closeAtStartCase(const CaseArguments& arguments);  // extra: the self copy's path
-void aboutCase(const CaseArguments& arguments);
+void aboutCase(const CaseArguments& arguments);  // extra: a file made once the box is drawn
 void closeDuringAboutCase(const CaseArguments& arguments);
 void resizeCase(const CaseArguments& arguments);
-void systemMenuCase(const CaseArguments& arguments);
-void showCase(const CaseArguments& arguments);  // extra: a file to create once the window is shown
+void systemMenuCase(const CaseArguments& arguments);  // extra: a file made once the menu is drawn
+void showCase(const CaseArguments& arguments);  // extra: a file made once the window is drawn

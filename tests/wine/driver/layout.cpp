@@ -22,9 +22,9 @@ bool sameRect(const RECT& a, const RECT& b) {
 
 // Starts the program and waits for its window with the expected caption to be fully shown.
 HWND startedWindow(Program& program, const CaseArguments& arguments) {
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), 20000);
+    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
     check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    if (form) check(waitOpaque(form, 10000), "the window did not become opaque");
+    if (form) check(waitOpaque(form, Patience), "the window did not become opaque");
     return form;
 }
 
@@ -167,7 +167,8 @@ void resizeCase(const CaseArguments& arguments) {
 
     SetWindowPos(form, nullptr, 0, 0, width + 120, height + 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(form, nullptr, 0, 0, width - 100, height - 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Sleep(100);
+    // SetWindowPos on another thread's window returns once that thread has handled it.
+    check(sync(form), "the program does not answer");
     RECT after;
     GetWindowRect(form, &after);
     check(after.right - after.left == width && after.bottom - after.top == height,
@@ -177,7 +178,8 @@ void resizeCase(const CaseArguments& arguments) {
     // No border or corner offers sizing; the caption still moves the window.
     auto hit = [form](LONG x, LONG y) {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(form, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 2000, &result);
+        check(SendMessageTimeoutA(form, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, Patience, &result) != 0,
+              "the program does not answer a hit test");
         return static_cast<LONG>(result);
     };
     const struct {

@@ -62,6 +62,19 @@ Program::~Program() {
     CloseHandle(process_);
 }
 
+Suspended::Suspended(DWORD thread) : thread_(OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread)) {
+    if (thread_ && SuspendThread(thread_) == DWORD(-1)) {
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+}
+
+Suspended::~Suspended() {
+    if (!thread_) return;
+    ResumeThread(thread_);
+    CloseHandle(thread_);
+}
+
 bool Program::waitExit(DWORD timeoutMs, DWORD& exitCode) {
     if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
     GetExitCodeProcess(process_, &exitCode);
@@ -73,6 +86,49 @@ double nowMs() {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
     return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+bool sync(HWND window) {
+    DWORD_PTR result = 0;
+    for (int round = 0; round < 2; ++round) {
+        if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, Patience, &result)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+BOOL CALLBACK findUnpainted(HWND child, LPARAM parameter) {
+    if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(parameter) = true;
+    return FALSE;
+}
+
+bool unpainted(HWND window) {
+    bool found = GetUpdateRect(window, nullptr, FALSE) != 0;
+    if (!found) EnumChildWindows(window, findUnpainted, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+bool waitDrawn(HWND window, DWORD timeoutMs) {
+    double end = nowMs() + timeoutMs;
+    while (!IsWindowVisible(window) || unpainted(window)) {
+        if (nowMs() >= end) return false;
+        Sleep(5);
+    }
+    return sync(window);
+}
+
+bool handOver(const std::string& path, DWORD timeoutMs) {
+    CloseHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    double end = nowMs() + timeoutMs;
+    while (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (nowMs() >= end) return false;
+        Sleep(20);
+    }
+    return true;
 }
 
 HWND waitForWindow(DWORD thread, const char* wantedClass, const char* caption, DWORD timeoutMs) {
@@ -88,7 +144,7 @@ HWND waitForWindow(DWORD thread, const char* wantedClass, const char* caption, D
 
 std::string windowText(HWND window) {
     char text[4096] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, Patience,
                         nullptr);
     return text;
 }

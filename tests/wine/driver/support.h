@@ -32,8 +32,40 @@ private:
     DWORD thread_ = 0;
 };
 
+// Holds a thread of the program still while it lives, so that what the driver reads and posts
+// meanwhile meets no further step of the program (but for the one it may be in the middle of).
+class Suspended {
+public:
+    explicit Suspended(DWORD thread);
+    ~Suspended();
+    Suspended(const Suspended&) = delete;
+    Suspended& operator=(const Suspended&) = delete;
+
+    bool ok() const { return thread_ != nullptr; }
+
+private:
+    HANDLE thread_ = nullptr;
+};
+
+// How long a driver waits for anything it checks: a loaded machine can be many times slower than
+// an idle one, and only a wait that ends in failure costs this much.
+constexpr DWORD Patience = 60000;
+
 // Milliseconds since an arbitrary start.
 double nowMs();
+
+// Returns once the thread owning window has answered a message sent to it, twice over, so that
+// a message posted to it before (a click, say) has been handled as well, or its handler waits in
+// a modal loop; false if it hangs.
+bool sync(HWND window);
+
+// Waits until window is visible and it and all its descendants have nothing left to paint, then
+// syncs. (The drawing reaches the screen once the program's thread is idle, a moment later.)
+bool waitDrawn(HWND window, DWORD timeoutMs);
+
+// Tells the caller that the screen shows what it wants to look at, by creating the file path, and
+// waits until the caller removes it; false if the caller did not within timeoutMs.
+bool handOver(const std::string& path, DWORD timeoutMs);
 
 // The first top-level window of the thread with this class name (null: any class) and caption
 // (null: any caption), waiting up to timeoutMs; null if none appeared.

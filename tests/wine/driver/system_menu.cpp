@@ -7,28 +7,28 @@ using namespace driver;
 
 void systemMenuCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), 20000);
+    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
     check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    if (!form || !waitOpaque(form, 10000)) return;
+    if (!form) return;
+    check(waitOpaque(form, Patience), "the window did not become opaque");
     PostMessageA(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
-    HWND popup = waitForWindow(program.thread(), "#32768", nullptr, 5000);
+    HWND popup = waitForWindow(program.thread(), "#32768", nullptr, Patience);
     check(popup != nullptr, "the system menu did not open");
     if (!popup) return;
-    Sleep(300);
-    // The caller screenshots the open menu once this file exists.
-    if (!arguments.extra.empty()) {
-        CloseHandle(CreateFileA(arguments.extra.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        Sleep(1500);
-    }
+    check(waitDrawn(popup, Patience), "the system menu was not drawn");
+    // The caller screenshots the open menu.
+    if (!arguments.extra.empty()) check(handOver(arguments.extra, Patience), "nobody took the screenshot of the menu");
 
+    // A grey item chosen by its key leaves the menu open, and the Escape after it closes the menu.
+    // An enabled one would end the menu at once (the Escape, sent to the closed menu, is lost)
+    // and post the command, which the thread runs before it answers the second message of sync().
     PostMessageA(popup, WM_KEYDOWN, 'S', 0);
     PostMessageA(popup, WM_CHAR, 's', 0);
-    Sleep(500);
+    PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    check(waitGone(popup, Patience), "the system menu did not close");
+    check(sync(form), "the program does not answer");
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     check(GetGUIThreadInfo(program.thread(), &info) != 0, "cannot read the program's GUI state");
     check(!(info.flags & GUI_INMOVESIZE), "the Size command started sizing the window");
-    RECT rect;
-    GetWindowRect(form, &rect);
-    PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
 }
