@@ -5,8 +5,10 @@
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
 //   message          wait for a message box, print "message: TEXT", dismiss it
-//   status           wait until the program waits for input; print "status: TEXT (COLOUR)", the
-//                    colour being blue, green or black as drawn on the screen
+//   status           wait until the program waits for input and its status line is drawn; print
+//                    "status: TEXT (COLOUR)", the colour being blue, green or black as drawn on
+//                    the screen once it shows the colour that goes with the text (or after the
+//                    patience)
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
 //   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
@@ -27,11 +29,13 @@ namespace {
 
 HWND mainWindow = nullptr;
 DWORD programProcess = 0;
-constexpr int patience = 200;  // polls of 100 ms
+// How long a step waits for what it needs: a loaded machine can be many times slower than an idle
+// one, and only a step that fails waits this long.
+constexpr DWORD patienceMs = 60000;
 
 std::string textOf(HWND window) {
     wchar_t buffer[4096] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 5000, nullptr);
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, patienceMs, nullptr);
     return platform::toUtf8(buffer);
 }
 
@@ -46,10 +50,13 @@ bool fail(const std::string& why) {
     return false;
 }
 
-// Returns when the program's thread takes messages again (its handler ended or waits in a modal loop).
+// Returns when the program's thread takes messages again (its handler ended or waits in a modal
+// loop), twice over: a thread still on its way there (creating a dialog, say) may answer once.
 bool sync() {
     DWORD_PTR result;
-    return SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+    for (int round = 0; round < 2; ++round)
+        if (!SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, patienceMs, &result)) return false;
+    return true;
 }
 
 struct Search {
@@ -98,15 +105,17 @@ Dialogs dialogs() {
 
 template <class Found>
 HWND waitFor(Found found) {
-    for (int i = 0; i < patience; ++i) {
+    const DWORD start = GetTickCount();
+    do {
         if (HWND w = found()) return w;
-        Sleep(100);
-    }
+        Sleep(20);
+    } while (GetTickCount() - start < patienceMs);
     return nullptr;
 }
 
 bool waitGone(HWND window) {
-    for (int i = 0; i < patience && IsWindow(window); ++i) Sleep(50);
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && GetTickCount() - start < patienceMs) Sleep(20);
     return !IsWindow(window);
 }
 
@@ -162,7 +171,6 @@ bool stepMessage() {
 
 bool stepIdle() {
     if (!sync()) return fail("program does not answer");
-    Sleep(200);
     Dialogs d = dialogs();
     if (d.messageBox) return fail("unexpected message: " + textOf(GetDlgItem(d.messageBox, 0xFFFF)));
     if (d.openDialog) return fail("unexpected open dialog");
@@ -189,6 +197,14 @@ const char* drawnColour(HWND label) {
     return "unknown";
 }
 
+// The colour each status is drawn in; null for a text the driver does not know.
+const char* colourFor(const std::string& status) {
+    if (status.find("Status: waiting...") != std::string::npos) return "black";
+    if (status.find("Status: file selected!") != std::string::npos) return "blue";
+    if (status.find("Status: done!") != std::string::npos) return "green";
+    return nullptr;
+}
+
 BOOL CALLBACK findStatus(HWND window, LPARAM parameter) {
     if (classOf(window) == "Static" && textOf(window).rfind("     Status", 0) == 0) {
         *reinterpret_cast<HWND*>(parameter) = window;
@@ -202,10 +218,22 @@ bool stepStatus() {
     HWND label = nullptr;
     EnumChildWindows(mainWindow, findStatus, reinterpret_cast<LPARAM>(&label));
     if (!label) return fail("no status line");
-    RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    sync();
-    Sleep(300);
-    std::printf("status: %s (%s)\n", textOf(label).c_str(), drawnColour(label));
+    // Drawn anew before its pixels are read.
+    RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (!waitFor([label] { return GetUpdateRect(label, nullptr, FALSE) ? nullptr : label; }) || !sync())
+        return fail("the status line is not drawn");
+    // What a thread has painted reaches the screen only once it is idle, a while after it
+    // answered: the pixels are read until they show the colour that goes with the text, or for the
+    // patience, and the colour seen last is printed.
+    const std::string text = textOf(label);
+    const char* wanted = colourFor(text);
+    const DWORD start = GetTickCount();
+    const char* seen = drawnColour(label);
+    while (wanted && std::strcmp(seen, wanted) != 0 && GetTickCount() - start < patienceMs) {
+        Sleep(20);
+        seen = drawnColour(label);
+    }
+    std::printf("status: %s (%s)\n", text.c_str(), seen);
     return true;
 }
 

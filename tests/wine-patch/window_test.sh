@@ -2,10 +2,15 @@
 # The patch program under Wine, driven through its real window by patch_driver.exe: every case
 # makes a patch program (the product with an IPS patch appended) and a target in its own folder,
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
-# behind, with what is expected. Usage: window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
+# behind, with what is expected. The cases come in four parts (paths: the main paths;
+# bad-patches: patches that cannot be used; file-errors; names: names outside the system code
+# page), which run side by side as tests of their own.
+#   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 set -uo pipefail
 WIN32_DIR="$(cd "$1" && pwd)"
 NATIVE_DIR="$(cd "$2" && pwd)"
+PARTS=("${@:3}")
+part() { [ ${#PARTS[@]} -eq 0 ] || [[ " ${PARTS[*]} " == *" $1 "* ]]; }
 HERE="$(cd "$(dirname "$0")" && pwd)"
 PRODUCT="$WIN32_DIR/selfpatch.exe"
 DRIVER="$WIN32_DIR/tests/wine-patch/patch_driver.exe"
@@ -101,8 +106,15 @@ missing() { [ ! -e "$1" ]; }
 
 # stop: closes the window and waits for the program to end by itself.
 stop() {
-  harness_run 30 "$DRIVER" "window:$PROGRAM" close >/dev/null 2>&1
-  harness_wait "$PROGRAM_PID" 20 >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
+  harness_run 120 "$DRIVER" "window:$PROGRAM" close >/dev/null 2>&1
+  harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE" >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
+}
+
+# hold PATH none|rw: another program holds PATH open (see holdfile.cpp); its PID in HOLDER.
+hold() {
+  harness_launch "$HOLDFILE" "$(winpath "$1")" "$2" "$(winpath "$CASE/held")"
+  HOLDER=$HARNESS_PID
+  harness_wait_file "$HARNESS_PATIENCE" "$CASE/held" "$HOLDER" || { echo "FAIL holdfile does not hold $1"; failures=$((failures + 1)); }
 }
 
 waiting='status:      Status: waiting... (black)'
@@ -112,6 +124,7 @@ dialog='dialog:  Please open the file...'
 select_steps() { echo "click:Select file"; echo "open:$(winpath "$CASE/data.bin")"; }
 
 # --- select, patch, the self copy ----------------------------------------------------------------
+if part paths; then
 new_case plain
 start
 drive "patch without a selection" "enabled: Patch! 1
@@ -129,8 +142,10 @@ check "patched bytes" same_as_expected "$CASE/data.bin"
 check "self copy gone after patching" missing "$CASE/Game.exe_backup"
 check "no target backup unless asked" missing "$CASE/data.bin_backup"
 stop
+fi
 
 # --- started elsewhere; a cancelled dialog; closing deletes the self copy ------------------------
+if part paths; then
 new_case elsewhere
 mkdir -p "$HARNESS_DIR/elsewhere-start"
 start "$HARNESS_DIR/elsewhere-start"
@@ -146,8 +161,10 @@ $selected" "click:Select file" cancel message status enabled:Patch! click:Patch!
 check "nothing written after the cancelled dialog" unchanged "$CASE/data.bin"
 stop
 check "closing deletes the self copy" missing "$CASE/Game.exe_backup"
+fi
 
 # --- backups --------------------------------------------------------------------------------------
+if part paths; then
 new_case backup
 start
 drive "patch with a backup" "$dialog
@@ -162,8 +179,10 @@ message: Backup copy of the file: data.bin_backup
 message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! message message
 check "backup holds the target after the first patching" same_as_expected "$CASE/data.bin_backup"
 stop
+fi
 
 # --- patches that cannot be read ------------------------------------------------------------------
+if part bad-patches; then
 for variant in "no-marker" "cut" "marker-at-the-end"; do
   case $variant in
     no-marker) new_case "$variant" true; reason="No patch was found in the file" ;;
@@ -180,12 +199,12 @@ message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/dat
   check "target untouched: $variant" unchanged "$CASE/data.bin"
   stop
 done
+fi
 
 # --- targets that cannot be opened for writing ----------------------------------------------------
+if part file-errors; then
 new_case held
-harness_launch "$HOLDFILE" "$(winpath "$CASE/data.bin")" none "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/data.bin" none
 start
 drive "select refuses a target held open without sharing" "$dialog
 message: Cannot open $(winpath "$CASE/data.bin"): Sharing violation.
@@ -203,8 +222,10 @@ $waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
 stop
 chattr -i "$CASE/data.bin"
 check "read-only target untouched" unchanged "$CASE/data.bin"
+fi
 
 # --- the self copy or the target changed after "Select file" --------------------------------------
+if part bad-patches; then
 new_case changed
 start
 drive "select before the self copy is damaged" "$dialog
@@ -223,8 +244,10 @@ drive "patch without the target" "message: Cannot open $(winpath "$CASE/data.bin
 $selected" click:Patch! message status
 check "missing target not created" missing "$CASE/data.bin"
 stop
+fi
 
 # --- the disk fills up while patching -------------------------------------------------------------
+if part file-errors; then
 new_case full-disk big_patch
 mkdir -p "$CASE/disk"
 mount -t tmpfs -o size=64k tmpfs "$CASE/disk" && CLEANUP+=("mountpoint -q '$CASE/disk' && umount '$CASE/disk'")
@@ -239,16 +262,16 @@ check "self copy kept after the write error" test -e "$CASE/Game.exe_backup"
 check "records before the full disk stay" test "$(head -c 5 "$CASE/disk/data.bin")" = "01xyz"
 stop
 umount "$CASE/disk"
+fi
 
 # --- the self copy cannot be deleted --------------------------------------------------------------
+if part file-errors; then
 # Another program holds the self copy open, sharing it for reading and writing but not deletion.
 new_case undeletable
 start
 drive "select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
-harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" rw "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/Game.exe_backup" rw
 drive "patch completes although the self copy stays" "message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Sharing violation.
 message: Operation completed!
 $done_
@@ -256,15 +279,15 @@ enabled: Patch! 0" click:Patch! message message status enabled:Patch!
 check "patched with the self copy held" same_as_expected "$CASE/data.bin"
 harness_end "$HOLDER"
 stop
+fi
 
 # --- the self copy cannot be made ------------------------------------------------------------------
+if part file-errors; then
 # Another program holds a file of that name open without sharing: the copy fails, the handler goes
 # on and then cannot open that file either.
 new_case no-self-copy
 printf 'older' >"$CASE/Game.exe_backup"
-harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" none "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/Game.exe_backup" none
 start
 drive "select goes on when the self copy cannot be made" "$dialog
 message: Backup copy of the file Game.exe_backup as not been created!
@@ -273,8 +296,10 @@ $waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message message
 check "target untouched without a self copy" unchanged "$CASE/data.bin"
 stop
 harness_end "$HOLDER"
+fi
 
 # --- a patch without records; a large patch ---------------------------------------------------------
+if part paths; then
 new_case empty empty_patch
 start
 drive "a patch without records" "$dialog
@@ -303,8 +328,10 @@ $selected
 message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
 check "large patch: the target becomes the modified file" cmp -s "$CASE/data.bin" "$CASE/modified.bin"
 stop
+fi
 
 # --- names outside the system code page ----------------------------------------------------------
+if part names; then
 # A target named so: a message names it as the file system spells it; it is backed up and patched.
 target='Łódź-日本.bin'
 new_case unicode-target
@@ -356,6 +383,7 @@ $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 check "the self copy beside the program, not in the start directory" missing "$elsewhere/$PROGRAM.exe_backup"
 stop
 PROGRAM=Game
+fi
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
