@@ -31,7 +31,7 @@ pulse_record "$HARNESS_DIR/recorded.raw"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Bytes of the recording that are not silence.
-sound() { tr -d '\0' <"$HARNESS_DIR/recorded.raw" | wc -c; }
+sound() { pulse_sound "$HARNESS_DIR/recorded.raw"; }
 
 if [ "$case" = no-winmm ]; then
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm="
@@ -64,12 +64,10 @@ done
 # The program: music, and never the planted DLL.
 harness_launch ./selfpatch.exe
 pid=$HARNESS_PID
-for ((i = 0; i < 600; i++)); do
-  [ ! -f "$loaded" ] || fail "the program loaded the planted DLL"
-  [ "$(sound)" -gt 0 ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$HARNESS_DIR/programs.log")"
-  sleep 0.1
-done
+settled() { [ -f "$loaded" ] || [ "$(sound)" -gt 0 ] || ! kill -0 "$pid" 2>/dev/null; }
+harness_wait_for 60 "music at the sound server" settled || true
+[ ! -f "$loaded" ] || fail "the program loaded the planted DLL"
+[ "$(sound)" -gt 0 ] || kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$HARNESS_DIR/programs.log")"
 [ "$(sound)" -gt 0 ] || fail "no music within 60 s"
 harness_end "$pid"
 pulse_record_stop

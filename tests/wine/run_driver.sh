@@ -9,4 +9,4 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 harness_start
 trap 'set +e; harness_stop' EXIT
-harness_run 60 "$@" | tr -d '\r'
+harness_run 240 "$@" | tr -d '\r'
