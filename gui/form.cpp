@@ -51,6 +51,14 @@ void Form::setPosition(int x, int y) {
     SetWindowPos(handle_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::makeNonResizable() {
+    // Taken now and kept: the window's rectangle while it is minimised is the small iconic one,
+    // which must not become its size limits.
+    RECT outer = bounds();
+    fixedSize_ = {outer.right - outer.left, outer.bottom - outer.top};
+    nonResizable_ = true;
+}
+
 void Form::setOpacity(uint8_t value) {
     if (value == opacity_) return;
     opacity_ = value;
@@ -106,10 +114,9 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
         if (nonResizable_) {
             DefWindowProcW(handle_, message, wParam, lParam);
-            RECT outer = bounds();
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
-            info->ptMaxTrackSize = info->ptMinTrackSize;
+            info->ptMinTrackSize = fixedSize_;
+            info->ptMaxTrackSize = fixedSize_;
             return 0;
         }
         break;

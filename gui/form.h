@@ -48,9 +48,11 @@ public:
     uint8_t opacity() const { return opacity_; }
     void setOpacity(uint8_t value);
 
-    // From now on the frame cannot be dragged to another size and the system menu's Size command
-    // is greyed whenever the window's menus are initialised (WM_INITMENU).
-    void makeNonResizable() { nonResizable_ = true; }
+    // From now on the window keeps its present outer size: the frame cannot be dragged to another
+    // size, restoring after minimising gives this size back, and the system menu's Size command is
+    // greyed whenever the window's menus are initialised (WM_INITMENU). Call it once the window
+    // has its final size.
+    void makeNonResizable();
 
     // Called on every close request with accept = true; setting accept to false keeps the window.
     // Once a request is accepted the handler is detached and the program is marked terminated.
@@ -65,6 +67,7 @@ private:
     std::vector<std::unique_ptr<Object>> owned_;
     uint8_t opacity_ = 255;
     bool nonResizable_ = false;
+    POINT fixedSize_ = {};  // the outer size kept by a non-resizable window
 };
 
 }  // namespace gui

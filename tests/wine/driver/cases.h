@@ -21,3 +21,4 @@ void closeDuringAboutCase(const CaseArguments& arguments);
 void resizeCase(const CaseArguments& arguments);
 void systemMenuCase(const CaseArguments& arguments);
 void showCase(const CaseArguments& arguments);  // extra: a file to create once the window is shown
+void minimiseCase(const CaseArguments& arguments);
