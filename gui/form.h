@@ -11,6 +11,8 @@
 
 namespace gui {
 
+class Timer;
+
 class Form : public Window {
 public:
     struct Settings {
@@ -54,6 +56,12 @@ public:
     // has its final size.
     void makeNonResizable();
 
+    // The form's timers, each under an identifier of its own; WM_TIMER ticks the running timer
+    // that its identifier names and nothing else (another program can post any identifier).
+    UINT_PTR addTimer(Timer& timer);
+    void removeTimer(Timer& timer);
+    Timer* timer(UINT_PTR id) const;
+
     // Called on every close request with accept = true; setting accept to false keeps the window.
     // Once a request is accepted the handler is detached and the program is marked terminated.
     CloseQuery onClose;
@@ -65,6 +73,8 @@ private:
     void greySize();
 
     std::vector<std::unique_ptr<Object>> owned_;
+    std::vector<Timer*> timers_;
+    UINT_PTR lastTimerId_ = 0;
     uint8_t opacity_ = 255;
     bool nonResizable_ = false;
     POINT fixedSize_ = {};  // the outer size kept by a non-resizable window

@@ -60,7 +60,8 @@ void ReportFailure(const patch::Status& status) {
 
 // "Select file": the user chooses the target; the patch is located in a fresh self copy and every
 // record is listed, with the target opened for writing but not written, so that a damaged patch
-// or an unwritable target is refused before "Patch!" changes anything.
+// or an unwritable target is refused before "Patch!" changes anything. The program's own files
+// are refused as the target before anything is done.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     FileSelected = 0;
@@ -76,10 +77,16 @@ void MainForm::SelectButtonClick(gui::Object&) {
         gui::showMessage(("Cannot choose the file: " + self.OpenDialog->failure() + ".").c_str());
         return;
     }
+    const std::string target = self.OpenDialog->fileName();
+    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
+    if (std::string refusal = OwnFileRefusal(target, platform::programPath(), SelfCopyPath()); !refusal.empty()) {
+        gui::showMessage(refusal.c_str());
+        return;
+    }
     FileSelected = 1;
     RecordTable table(*self.RecordGrid);
     MakeSelfCopy();
-    patch::Status status = patch::listPatch(SelfCopyPath(), self.OpenDialog->fileName(), &table);
+    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table);
     if (!status.ok()) {
         ReportFailure(status);
         // "Patch!" would only meet the same failure: a new selection is needed.

@@ -11,6 +11,10 @@
 //   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
 //   idle             wait until the program waits for input; fail if a dialog is open
+//   foreign          post and send the window and its panel messages it did not ask for: timer
+//                    ticks of every identifier but those of running timers, notifications that
+//                    name windows which are not its controls, a creation message (see below)
+//   opacity          print "opacity: N" of the window
 // Texts are UTF-8 both ways: the arguments arrive wide and are converted once, what the driver
 // sees is read with the wide functions and printed as UTF-8. Exit code 0 when every step could be
 // done; otherwise 1, with the reason on stdout.
@@ -110,12 +114,14 @@ bool waitGone(HWND window) {
     return !IsWindow(window);
 }
 
-bool opaque(HWND window) {
-    if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return true;
+int opacityOf(HWND window) {
+    if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return 255;
     BYTE alpha = 0;
     DWORD flags = 0;
-    return GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && alpha == 255;
+    return GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) ? alpha : -1;
 }
+
+bool opaque(HWND window) { return opacityOf(window) == 255; }
 
 bool stepWindow(const char* caption) {
     mainWindow = waitFor([&] {
@@ -166,6 +172,53 @@ bool stepIdle() {
     Dialogs d = dialogs();
     if (d.messageBox) return fail("unexpected message: " + textOf(GetDlgItem(d.messageBox, 0xFFFF)));
     if (d.openDialog) return fail("unexpected open dialog");
+    return true;
+}
+
+// A window of the driver whose user data holds a value that is no object of any program.
+HWND strangerWindow() {
+    static HWND window = nullptr;
+    if (!window) {
+        window = CreateWindowExA(0, "STATIC", "stranger", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0x12345678);
+    }
+    return window;
+}
+
+// Messages that another program can post or send to the window. What the program makes of them
+// shows in the steps after this one (posted messages are handled in order): it must still work,
+// and none of its timers may have ticked (its fades are over, so a tick would change the opacity).
+bool stepForeign() {
+    HWND panel = child(mainWindow, "SelfpatchPanel", nullptr);
+    if (!panel) return fail("no panel");
+    HWND stranger = strangerWindow();
+    int posted = 0;
+    for (HWND target : {mainWindow, panel}) {
+        auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+            posted += PostMessageA(target, message, wParam, lParam) ? 1 : 0;
+        };
+        for (WPARAM id = 0; id < 64; ++id) post(WM_TIMER, id, 0);
+        post(WM_TIMER, 0xDEADBEEF, 0);
+        post(WM_TIMER, reinterpret_cast<WPARAM>(stranger), 0);
+        post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(stranger));
+        post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), 0x12345678);
+        for (UINT colour : {WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN}) {
+            post(colour, 0x1234, reinterpret_cast<LPARAM>(stranger));
+            post(colour, 0x1234, 0x12345678);
+        }
+        // Created long ago: a creation message now names no object (the text it carries is the
+        // window's own, which the default handling sets).
+        std::string text = textOf(target);
+        CREATESTRUCTA creation = {};
+        creation.lpCreateParams = reinterpret_cast<void*>(0x12345678);
+        creation.lpszName = text.c_str();
+        DWORD_PTR result;
+        if (!SendMessageTimeoutA(target, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation), SMTO_NORMAL, 60000,
+                                 &result))
+            return fail("the program does not answer a creation message");
+    }
+    std::printf("foreign: %d messages posted\n", posted);
     return true;
 }
 
@@ -239,6 +292,11 @@ bool run(const std::string& step) {
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
     if (name == "memo") return stepMemo();
+    if (name == "foreign") return stepForeign();
+    if (name == "opacity") {
+        std::printf("opacity: %d\n", opacityOf(mainWindow));
+        return true;
+    }
     if (name == "close") return PostMessageW(mainWindow, WM_CLOSE, 0, 0) != 0;
     return fail("unknown step " + step);
 }
