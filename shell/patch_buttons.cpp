@@ -3,6 +3,7 @@
 #include "gui/application.h"
 #include "patch/engine.h"
 #include "patch/listing.h"
+#include "patch/target_backup.h"
 #include "patch/texts.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -44,6 +45,21 @@ public:
 private:
     gui::StringGrid& grid_;
 };
+
+// The target backup that "Create a backup copy of the file" asks for. A different file already
+// there is replaced only if the user says so (kept, it is the way back); when no backup can be
+// made, the user decides whether to patch without one. False when nothing is to be patched.
+bool MakeTargetBackup(const std::string& target) {
+    if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
+        !gui::askYesNo(patch::replaceBackupQuestion(target).c_str()))
+        return true;
+    if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
+        gui::showMessage(patch::backupCreatedText(target).c_str());
+        return true;
+    }
+    gui::showMessage(patch::backupNotCreatedText(target).c_str());
+    return gui::askYesNo(patch::patchWithoutBackupQuestion);
+}
 
 // Shows why an engine step failed: "Wrong IPS file!" (which also clears FileSelected) or the
 // file error with the file's full path and the system's reason.
@@ -110,11 +126,9 @@ void MainForm::PatchButtonClick(gui::Object&) {
     const std::string target = self.OpenDialog->fileName();
     if (self.BackupCheckBox->checked()) {
         platform::setCurrentDirectory(StartDirectory);
-        // Patching goes on either way: it does not depend on the backup.
-        if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str()))
-            gui::showMessage(patch::backupCreatedText(target).c_str());
-        else
-            gui::showMessage(patch::backupNotCreatedText(target).c_str());
+        // Without the backup asked for, nothing is written unless the user says so; the file
+        // stays selected for another try.
+        if (!MakeTargetBackup(target)) return;
     }
     RecordTable table(*self.RecordGrid);
     const std::string selfCopy = SelfCopyPath();

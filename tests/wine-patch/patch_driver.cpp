@@ -4,12 +4,15 @@
 //   click:TEXT       press the button or check box labelled TEXT (posted: returns at once)
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
-//   message          wait for a message box, print "message: TEXT", dismiss it
+//   message          wait for a message box with an OK button, print "message: TEXT", dismiss it
+//   answer:BUTTON    wait for a question (a message box with Yes and No buttons), print
+//                    "question: TEXT (default: BUTTON)" and press Yes or No, or Enter on the box
 //   status           wait until the program waits for input; print "status: TEXT (COLOUR)", the
 //                    colour being blue, green or black as drawn on the screen
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
 //   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
+//   short:PATH       print "short: SHORTPATH", the system's short 8.3 name of PATH (needs no window)
 //   idle             wait until the program waits for input; fail if a dialog is open
 //   foreign          post and send the window and its panel messages it did not ask for: timer
 //                    ticks of every identifier but those of running timers, notifications that
@@ -161,9 +164,33 @@ bool stepCancel() {
 bool stepMessage() {
     HWND box = waitFor([] { return dialogs().messageBox; });
     if (!box) return fail("no message box");
-    std::printf("message: %s\n", textOf(GetDlgItem(box, 0xFFFF)).c_str());
+    std::string text = textOf(GetDlgItem(box, 0xFFFF));
+    if (!GetDlgItem(box, IDOK)) return fail("a box without OK: " + text);
+    std::printf("message: %s\n", text.c_str());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return waitGone(box) || fail("message box stays");
+}
+
+bool stepAnswer(const std::string& answer) {
+    HWND box = waitFor([] { return dialogs().messageBox; });
+    if (!box) return fail("no question");
+    std::string text = textOf(GetDlgItem(box, 0xFFFF));
+    HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
+    if (!yes || !no || GetDlgItem(box, IDOK) || GetDlgItem(box, IDCANCEL))
+        return fail("not a Yes/No question: " + text);
+    auto isDefault = [](HWND button) { return (GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    const char* defaultButton = isDefault(yes) ? (isDefault(no) ? "both" : "Yes") : isDefault(no) ? "No" : "none";
+    std::printf("question: %s (default: %s)\n", text.c_str(), defaultButton);
+    if (answer == "Yes" || answer == "No") {
+        PostMessageA(answer == "Yes" ? yes : no, BM_CLICK, 0, 0);
+    } else if (answer == "Enter") {
+        // As the user's key reaches the box: its modal loop presses the default button.
+        PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(box, WM_KEYUP, VK_RETURN, 0xC0000001);
+    } else {
+        return fail("no button " + answer);
+    }
+    return waitGone(box) || fail("question stays");
 }
 
 bool stepIdle() {
@@ -201,6 +228,8 @@ bool stepForeign() {
         for (WPARAM id = 0; id < 64; ++id) post(WM_TIMER, id, 0);
         post(WM_TIMER, 0xDEADBEEF, 0);
         post(WM_TIMER, reinterpret_cast<WPARAM>(stranger), 0);
+        // A timer procedure that no timer of the program has.
+        post(WM_TIMER, 1, 0x12345678);
         post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(stranger));
         post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), 0x12345678);
         for (UINT colour : {WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN}) {
@@ -209,12 +238,13 @@ bool stepForeign() {
         }
         // Created long ago: a creation message now names no object (the text it carries is the
         // window's own, which the default handling sets).
-        std::string text = textOf(target);
-        CREATESTRUCTA creation = {};
+        wchar_t text[256] = {};
+        GetWindowTextW(target, text, 256);
+        CREATESTRUCTW creation = {};
         creation.lpCreateParams = reinterpret_cast<void*>(0x12345678);
-        creation.lpszName = text.c_str();
+        creation.lpszName = text;
         DWORD_PTR result;
-        if (!SendMessageTimeoutA(target, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation), SMTO_NORMAL, 60000,
+        if (!SendMessageTimeoutW(target, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation), SMTO_NORMAL, 60000,
                                  &result))
             return fail("the program does not answer a creation message");
     }
@@ -282,12 +312,20 @@ bool run(const std::string& step) {
     size_t colon = step.find(':');
     std::string name = step.substr(0, colon);
     const char* argument = colon == std::string::npos ? "" : step.c_str() + colon + 1;
+    if (name == "short") {
+        char shortPath[MAX_PATH + 1] = {};
+        DWORD n = GetShortPathNameA(argument, shortPath, sizeof shortPath);
+        if (n == 0 || n >= sizeof shortPath) return fail(std::string("no short name for ") + argument);
+        std::printf("short: %s\n", shortPath);
+        return true;
+    }
     if (name != "window" && !mainWindow) return fail("no window yet");
     if (name == "window") return stepWindow(argument);
     if (name == "click") return stepClick(argument);
     if (name == "open") return stepOpen(argument);
     if (name == "cancel") return stepCancel();
     if (name == "message") return stepMessage();
+    if (name == "answer") return stepAnswer(argument);
     if (name == "status") return stepStatus();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
