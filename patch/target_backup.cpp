@@ -1,7 +1,6 @@
 #include "patch/target_backup.h"
 
 #include <cstring>
-#include <vector>
 
 #include "patch/texts.h"
 #include "platform/file.h"
@@ -9,7 +8,7 @@
 namespace patch {
 namespace {
 
-constexpr uint32_t block = 1u << 16;
+constexpr uint32_t block = 1u << 15;  // on the stack, twice
 
 // True when both files can be read to their ends and hold the same bytes.
 bool sameContent(const std::string& a, const std::string& b) {
@@ -19,11 +18,11 @@ bool sameContent(const std::string& a, const std::string& b) {
         return false;
     int64_t size = first.size();
     if (size < 0 || size != second.size()) return false;
-    std::vector<uint8_t> one(block), other(block);
+    uint8_t one[block], other[block];
     for (int64_t left = size; left > 0;) {
         uint32_t n = left < block ? static_cast<uint32_t>(left) : block;
-        if (first.read(one.data(), n) != n || second.read(other.data(), n) != n) return false;
-        if (std::memcmp(one.data(), other.data(), n) != 0) return false;
+        if (first.read(one, n) != n || second.read(other, n) != n) return false;
+        if (std::memcmp(one, other, n) != 0) return false;
         left -= n;
     }
     return true;
