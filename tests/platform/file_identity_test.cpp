@@ -2,37 +2,28 @@
 #include "platform/file_identity.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
 class FileIdentityTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/fileidentity.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        ASSERT_EQ(std::system(("mkdir " + folder_ + "/sub").c_str()), 0);
-        write("file", "same bytes");
-        write("copy", "same bytes");
+        ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
+        folder_.write("file", "same bytes");
+        folder_.write("copy", "same bytes");
         ASSERT_EQ(link(path("file").c_str(), path("hard link").c_str()), 0);
         ASSERT_EQ(symlink(path("file").c_str(), path("symbolic link").c_str()), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
 
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) {
-        std::FILE* file = std::fopen(path(name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
-    std::string folder_;
+    TempFolder folder_{"fileidentity"};
 };
 
 TEST_F(FileIdentityTest, OneFileUnderEveryName) {

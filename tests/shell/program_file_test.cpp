@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "tests/platform/temp_folder.h"
 
 // The folder goes by the system's separators (tests/platform checks both sides'); the last
 // extension goes whatever it is.
@@ -31,27 +32,17 @@ namespace {
 class OwnFileRefusalTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ownfile.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        for (const char* name : {"fix.exe", "fix.exe_backup", "data.bin"}) write(name, "the same bytes in each");
+        for (const char* name : {"fix.exe", "fix.exe_backup", "data.bin"}) folder_.write(name, "the same bytes in each");
         ASSERT_EQ(link(path("fix.exe").c_str(), path("program link").c_str()), 0);
         ASSERT_EQ(link(path("fix.exe_backup").c_str(), path("self copy link").c_str()), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
 
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) {
-        std::FILE* file = std::fopen(path(name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    std::string refusal(const std::string& target) {
+    std::string path(const std::string& name) const { return folder_.path(name); }
+    std::string refusal(const std::string& target) const {
         return OwnFileRefusal(target, path("fix.exe"), path("fix.exe_backup"));
     }
 
-    std::string folder_;
+    TempFolder folder_{"ownfile"};
 };
 
 TEST_F(OwnFileRefusalTest, RefusesTheProgramUnderAnyName) {

@@ -102,6 +102,16 @@ same_as_expected() { cmp -s "$1" <(expected); }
 unchanged() { [ "$(cat "$1")" = "$ORIGINAL" ]; }
 missing() { [ ! -e "$1" ]; }
 
+# hold PATH none|rw: another program holds PATH open (see holdfile.cpp); its PID in HOLDER.
+hold() {
+  harness_launch "$HOLDFILE" "$(winpath "$1")" "$2" "$(winpath "$CASE/held")"
+  HOLDER=$HARNESS_PID
+  local i
+  for ((i = 0; i < 600; i++)); do [ -e "$CASE/held" ] && return 0; sleep 0.1; done
+  echo "FAIL holdfile does not hold $1"
+  failures=$((failures + 1))
+}
+
 # stop: closes the window and waits for the program to end by itself.
 stop() {
   harness_run 30 "$DRIVER" "window:$PROGRAM" close >/dev/null 2>&1
@@ -199,9 +209,7 @@ fi
 # --- targets that cannot be opened for writing ----------------------------------------------------
 if part file-errors; then
 new_case held
-harness_launch "$HOLDFILE" "$(winpath "$CASE/data.bin")" none "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/data.bin" none
 start
 drive "select refuses a target held open without sharing" "$dialog
 message: Cannot open $(winpath "$CASE/data.bin"): Sharing violation.
@@ -268,9 +276,7 @@ new_case undeletable
 start
 drive "select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
-harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" rw "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/Game.exe_backup" rw
 drive "patch completes although the self copy stays" "message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Sharing violation.
 message: Operation completed!
 $done_
@@ -286,9 +292,7 @@ if part file-errors; then
 # on and then cannot open that file either.
 new_case no-self-copy
 printf 'older' >"$CASE/Game.exe_backup"
-harness_launch "$HOLDFILE" "$(winpath "$CASE/Game.exe_backup")" none "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 200; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/Game.exe_backup" none
 start
 drive "select goes on when the self copy cannot be made" "$dialog
 message: Backup copy of the file Game.exe_backup as not been created!
@@ -446,9 +450,7 @@ stop
 # the earlier backup survives, and No to patching without one writes nothing.
 new_case held-backup
 printf 'the original from an earlier run' >"$CASE/data.bin_backup"
-harness_launch "$HOLDFILE" "$(winpath "$CASE/data.bin_backup")" none "$(winpath "$CASE/held")"
-HOLDER=$HARNESS_PID
-for ((i = 0; i < 600; i++)); do [ -e "$CASE/held" ] && break; sleep 0.1; done
+hold "$CASE/data.bin_backup" none
 start
 drive "a different backup that cannot be replaced" "$dialog
 $replace
