@@ -178,15 +178,15 @@ bool stepAnswer(const std::string& answer) {
     HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
     if (!yes || !no || GetDlgItem(box, IDOK) || GetDlgItem(box, IDCANCEL))
         return fail("not a Yes/No question: " + text);
-    auto isDefault = [](HWND button) { return (GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    auto isDefault = [](HWND button) { return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
     const char* defaultButton = isDefault(yes) ? (isDefault(no) ? "both" : "Yes") : isDefault(no) ? "No" : "none";
     std::printf("question: %s (default: %s)\n", text.c_str(), defaultButton);
     if (answer == "Yes" || answer == "No") {
-        PostMessageA(answer == "Yes" ? yes : no, BM_CLICK, 0, 0);
+        PostMessageW(answer == "Yes" ? yes : no, BM_CLICK, 0, 0);
     } else if (answer == "Enter") {
         // As the user's key reaches the box: its modal loop presses the default button.
-        PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
-        PostMessageA(box, WM_KEYUP, VK_RETURN, 0xC0000001);
+        PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(box, WM_KEYUP, VK_RETURN, 0xC0000001);
     } else {
         return fail("no button " + answer);
     }
@@ -206,9 +206,9 @@ bool stepIdle() {
 HWND strangerWindow() {
     static HWND window = nullptr;
     if (!window) {
-        window = CreateWindowExA(0, "STATIC", "stranger", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0x12345678);
+        window = CreateWindowExW(0, L"STATIC", L"stranger", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0x12345678);
     }
     return window;
 }
@@ -223,7 +223,7 @@ bool stepForeign() {
     int posted = 0;
     for (HWND target : {mainWindow, panel}) {
         auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
-            posted += PostMessageA(target, message, wParam, lParam) ? 1 : 0;
+            posted += PostMessageW(target, message, wParam, lParam) ? 1 : 0;
         };
         for (WPARAM id = 0; id < 64; ++id) post(WM_TIMER, id, 0);
         post(WM_TIMER, 0xDEADBEEF, 0);
@@ -313,10 +313,10 @@ bool run(const std::string& step) {
     std::string name = step.substr(0, colon);
     const char* argument = colon == std::string::npos ? "" : step.c_str() + colon + 1;
     if (name == "short") {
-        char shortPath[MAX_PATH + 1] = {};
-        DWORD n = GetShortPathNameA(argument, shortPath, sizeof shortPath);
-        if (n == 0 || n >= sizeof shortPath) return fail(std::string("no short name for ") + argument);
-        std::printf("short: %s\n", shortPath);
+        wchar_t shortPath[MAX_PATH + 1] = {};
+        DWORD n = GetShortPathNameW(platform::toUtf16(argument).c_str(), shortPath, MAX_PATH + 1);
+        if (n == 0 || n > MAX_PATH) return fail(std::string("no short name for ") + argument);
+        std::printf("short: %s\n", platform::toUtf8(shortPath).c_str());
         return true;
     }
     if (name != "window" && !mainWindow) return fail("no window yet");

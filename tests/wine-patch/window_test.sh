@@ -366,8 +366,10 @@ check "no self copy for a refused program" missing "$CASE/Game.exe_backup"
 drive "select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 ln "$CASE/Game.exe_backup" "$CASE/self copy link.bin"
+ln "$CASE/Game.exe_backup" "$CASE/Łódź-日本 link.bin"
 for path in "$(winpath "$CASE/Game.exe_backup")" "$(winpath "$CASE/game.EXE_BACKUP")" \
-            "$(winpath "$CASE/self copy link.bin")" "$(short_name "$CASE/Game.exe_backup")"; do
+            "$(winpath "$CASE/self copy link.bin")" "$(winpath "$CASE/Łódź-日本 link.bin")" \
+            "$(short_name "$CASE/Game.exe_backup")"; do
   refuse "the self copy as $path" "$selected" "$(self_copy_refused "$path")" "$path"
 done
 check "the self copy is still the program" cmp -s "$CASE/Game.exe" "$CASE/Game.exe_backup"
@@ -482,6 +484,7 @@ stop
 fi
 
 # --- names outside the system code page ----------------------------------------------------------
+if part names; then
 # A target named so: a message names it as the file system spells it; it is backed up and patched.
 target='Łódź-日本.bin'
 new_case unicode-target
@@ -533,6 +536,7 @@ $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 check "the self copy beside the program, not in the start directory" missing "$elsewhere/$PROGRAM.exe_backup"
 stop
 PROGRAM=Game
+fi
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
