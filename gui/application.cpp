@@ -26,11 +26,19 @@ int run() {
     return static_cast<int>(message.wParam);
 }
 
-void showMessage(const char* text) {
+namespace {
+
+int showBox(const char* text, UINT buttons) {
     HWND owner = main ? main->handle() : nullptr;
     const platform::Utf16 caption = platform::toUtf16(main ? main->text() : std::string());
-    MessageBoxW(owner, platform::toUtf16(text).c_str(), caption.c_str(), MB_OK | MB_SETFOREGROUND);
+    return MessageBoxW(owner, platform::toUtf16(text).c_str(), caption.c_str(), buttons | MB_SETFOREGROUND);
 }
+
+}  // namespace
+
+void showMessage(const char* text) { showBox(text, MB_OK); }
+
+bool askYesNo(const char* text) { return showBox(text, MB_YESNO | MB_DEFBUTTON2) == IDYES; }
 
 HandlerScope::HandlerScope() { ++handlersRunning; }
 HandlerScope::~HandlerScope() { --handlersRunning; }

@@ -1,5 +1,7 @@
 #include "gui/form.h"
 
+#include <algorithm>
+
 #include "gui/application.h"
 #include "gui/timer.h"
 #include "platform/unicode.h"
@@ -51,6 +53,14 @@ void Form::setPosition(int x, int y) {
     SetWindowPos(handle_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::makeNonResizable() {
+    // Taken now and kept: the window's rectangle while it is minimised is the small iconic one,
+    // which must not become its size limits.
+    RECT outer = bounds();
+    fixedSize_ = {outer.right - outer.left, outer.bottom - outer.top};
+    nonResizable_ = true;
+}
+
 void Form::setOpacity(uint8_t value) {
     if (value == opacity_) return;
     opacity_ = value;
@@ -66,6 +76,21 @@ void Form::setOpacity(uint8_t value) {
     }
     SetWindowLongW(handle_, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     reinterpret_cast<SetLayered>(reinterpret_cast<void*>(found))(handle_, 0, value, LWA_ALPHA);
+}
+
+UINT_PTR Form::addTimer(Timer& timer) {
+    timers_.push_back(&timer);
+    return ++lastTimerId_;
+}
+
+void Form::removeTimer(Timer& timer) {
+    timers_.erase(std::remove(timers_.begin(), timers_.end(), &timer), timers_.end());
+}
+
+Timer* Form::timer(UINT_PTR id) const {
+    for (Timer* timer : timers_)
+        if (timer->id() == id) return timer;
+    return nullptr;
 }
 
 // True when the request is accepted.
@@ -84,10 +109,10 @@ bool Form::close() {
 void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED); }
 
 LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = static_cast<Form*>(forMessage(handle, message, lParam));
+    auto* form = static_cast<Form*>(forMessage(handle, message));
     if (!form) return DefWindowProcW(handle, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        form->handle_ = nullptr;
+        form->detach();
         return DefWindowProcW(handle, message, wParam, lParam);
     }
     return form->respond(message, wParam, lParam);
@@ -95,21 +120,21 @@ LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARA
 
 LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (routeToChild(message, wParam, lParam, result)) return result;
+    if (routeToChild(handle_, message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_CLOSE:
         if (!close()) return 0;
         break;
     case WM_TIMER:
-        reinterpret_cast<Timer*>(wParam)->tick();
+        // A tick of a stopped timer can only be posted by someone else.
+        if (Timer* ticking = timer(wParam); ticking && ticking->running()) ticking->tick();
         return 0;
     case WM_GETMINMAXINFO:
         if (nonResizable_) {
             DefWindowProcW(handle_, message, wParam, lParam);
-            RECT outer = bounds();
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
-            info->ptMaxTrackSize = info->ptMinTrackSize;
+            info->ptMinTrackSize = fixedSize_;
+            info->ptMaxTrackSize = fixedSize_;
             return 0;
         }
         break;

@@ -11,6 +11,8 @@
 
 namespace gui {
 
+class Timer;
+
 class Form : public Window {
 public:
     struct Settings {
@@ -48,9 +50,17 @@ public:
     uint8_t opacity() const { return opacity_; }
     void setOpacity(uint8_t value);
 
-    // From now on the frame cannot be dragged to another size and the system menu's Size command
-    // is greyed whenever the window's menus are initialised (WM_INITMENU).
-    void makeNonResizable() { nonResizable_ = true; }
+    // From now on the window keeps its present outer size: the frame cannot be dragged to another
+    // size, restoring after minimising gives this size back, and the system menu's Size command is
+    // greyed whenever the window's menus are initialised (WM_INITMENU). Call it once the window
+    // has its final size.
+    void makeNonResizable();
+
+    // The form's timers, each under an identifier of its own; WM_TIMER ticks the running timer
+    // that its identifier names and nothing else (another program can post any identifier).
+    UINT_PTR addTimer(Timer& timer);
+    void removeTimer(Timer& timer);
+    Timer* timer(UINT_PTR id) const;
 
     // Called on every close request with accept = true; setting accept to false keeps the window.
     // Once a request is accepted the handler is detached and the program is marked terminated.
@@ -63,8 +73,11 @@ private:
     void greySize();
 
     std::vector<std::unique_ptr<Object>> owned_;
+    std::vector<Timer*> timers_;
+    UINT_PTR lastTimerId_ = 0;
     uint8_t opacity_ = 255;
     bool nonResizable_ = false;
+    POINT fixedSize_ = {};  // the outer size kept by a non-resizable window
 };
 
 }  // namespace gui

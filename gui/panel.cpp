@@ -12,9 +12,9 @@ Panel::Panel(Window& parent, const Settings& settings) {
 }
 
 LRESULT CALLBACK Panel::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    forMessage(handle, message, lParam);
+    forMessage(handle, message);
     LRESULT result = 0;
-    if (routeToChild(message, wParam, lParam, result)) return result;
+    if (routeToChild(handle, message, wParam, lParam, result)) return result;
     return DefWindowProcW(handle, message, wParam, lParam);
 }
 

@@ -21,7 +21,7 @@ Picture::~Picture() {
 }
 
 LRESULT CALLBACK Picture::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* picture = static_cast<Picture*>(forMessage(handle, message, lParam));
+    auto* picture = static_cast<Picture*>(forMessage(handle, message));
     if (picture && message == WM_ERASEBKGND) {
         RECT client;
         GetClientRect(handle, &client);

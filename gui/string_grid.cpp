@@ -30,7 +30,7 @@ void StringGrid::setCell(int column, int row, const std::string& text) {
 }
 
 LRESULT CALLBACK StringGrid::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    forMessage(handle, message, lParam);
+    forMessage(handle, message);
     return DefWindowProcW(handle, message, wParam, lParam);
 }
 

@@ -1,6 +1,9 @@
 // A message-based timer of a form: its ticks arrive as WM_TIMER through the message loop (or
-// through the loop of a modal box that is open at the time).
+// through the loop of a modal box that is open at the time). The form finds the timer by its
+// identifier among its own (see Form::timer).
 #pragma once
+#include <windows.h>
+
 #include "gui/object.h"
 
 namespace gui {
@@ -16,12 +19,14 @@ public:
     void start();
     void stop();
     bool running() const { return running_; }
+    UINT_PTR id() const { return id_; }
 
     Notify onTick;
     void tick() { onTick(*this); }
 
 private:
     Form& owner_;
+    UINT_PTR id_;
     unsigned interval_;
     bool running_ = false;
 };

@@ -1,32 +1,58 @@
 #include "gui/window.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "gui/font.h"
 #include "platform/unicode.h"
 
 namespace gui {
+namespace {
+
+// The windows this layer made, by handle. A handful, all on the GUI thread.
+std::vector<std::pair<HWND, Window*>> attached;
+// The Window whose window create() is making at the moment, if any.
+Window* creating = nullptr;
+
+}  // namespace
 
 Window::~Window() {
+    detach();
     if (background_) DeleteObject(background_);
 }
 
 Window* Window::from(HWND handle) {
-    return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    if (!handle) return nullptr;
+    for (const auto& [known, window] : attached)
+        if (known == handle) return window;
+    return nullptr;
 }
 
 void Window::attach(HWND handle) {
     handle_ = handle;
-    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    attached.emplace_back(handle, this);
+}
+
+void Window::detach() {
+    attached.erase(std::remove_if(attached.begin(), attached.end(),
+                                  [this](const auto& entry) { return entry.second == this; }),
+                   attached.end());
+    handle_ = nullptr;
 }
 
 void Window::create(const char* windowClass, DWORD style, DWORD exStyle, const char* text, int x, int y,
                     int width, int height, HWND parent) {
+    creating = this;
     HWND handle = CreateWindowExW(exStyle, platform::toUtf16(windowClass).c_str(), platform::toUtf16(text).c_str(),
-                                  style, x, y, width, height, parent, nullptr, GetModuleHandleW(nullptr), this);
-    // A window refused after WM_NCCREATE was attached already: it does not exist either.
-    if (handle)
+                                  style, x, y, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    creating = nullptr;
+    // A window of this layer's classes is attached on WM_NCCREATE already; a system class's now.
+    // One refused after WM_NCCREATE does not exist either.
+    if (!handle)
+        detach();
+    else if (handle_ != handle)
         attach(handle);
-    else
-        handle_ = nullptr;
 }
 
 void Window::createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle,
@@ -82,30 +108,22 @@ HBRUSH Window::colours(HDC dc) {
     return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    HWND child = reinterpret_cast<HWND>(lParam);
-    if (!child) return false;
-    switch (message) {
-    case WM_COMMAND:
-        if (Window* window = Window::from(child)) {
-            window->command(HIWORD(wParam));
-            result = 0;
-            return true;
-        }
+bool routeToChild(HWND container, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message != WM_COMMAND && message != WM_CTLCOLORSTATIC && message != WM_CTLCOLOREDIT &&
+        message != WM_CTLCOLORBTN)
         return false;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-        if (Window* window = Window::from(child)) {
-            if (HBRUSH brush = window->colours(reinterpret_cast<HDC>(wParam))) {
-                result = reinterpret_cast<LRESULT>(brush);
-                return true;
-            }
-        }
-        return false;
-    default:
-        return false;
+    HWND handle = reinterpret_cast<HWND>(lParam);
+    Window* child = Window::from(handle);
+    if (!child || GetParent(handle) != container) return false;
+    if (message == WM_COMMAND) {
+        child->command(HIWORD(wParam));
+        result = 0;
+        return true;
     }
+    HBRUSH brush = child->colours(reinterpret_cast<HDC>(wParam));
+    if (!brush) return false;
+    result = reinterpret_cast<LRESULT>(brush);
+    return true;
 }
 
 void registerClass(const char* name, WNDPROC procedure, HBRUSH background, HICON icon) {
@@ -123,13 +141,11 @@ void registerClass(const char* name, WNDPROC procedure, HBRUSH background, HICON
     RegisterClassW(&windowClass);
 }
 
-Window* Window::forMessage(HWND handle, UINT message, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        window->attach(handle);
-        return window;
-    }
-    return from(handle);
+Window* Window::forMessage(HWND handle, UINT message) {
+    if (Window* known = from(handle)) return known;
+    if (message != WM_NCCREATE || !creating || creating->handle_) return nullptr;
+    creating->attach(handle);
+    return creating;
 }
 
 }  // namespace gui

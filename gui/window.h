@@ -1,6 +1,7 @@
-// A component with a window handle: the form and every control. Windows created through this
-// layer carry a pointer to their Window in GWLP_USERDATA, so that a parent's window procedure can
-// hand a child's notifications (WM_COMMAND, WM_CTLCOLOR*) to the child's object.
+// A component with a window handle: the form and every control. This layer keeps a table of the
+// windows it made, so that a parent's window procedure can hand a child's notifications
+// (WM_COMMAND, WM_CTLCOLOR*) to the child's object; a handle that a message names and that is not
+// in the table (another program can post anything) has no object and is left alone.
 #pragma once
 #include <windows.h>
 
@@ -26,10 +27,11 @@ public:
     HWND handle() const { return handle_; }
     // False when the system could not create the window, or once it is destroyed.
     bool exists() const { return handle_ != nullptr; }
+    // The Window of a handle that this layer made, or null.
     static Window* from(HWND handle);
-    // For the window procedures of this layer's own classes: the Window of a message's window,
-    // attached on WM_NCCREATE from the creation parameter.
-    static Window* forMessage(HWND handle, UINT message, LPARAM lParam);
+    // For the window procedures of this layer's own classes: the Window of a message's window. A
+    // window is attached on its WM_NCCREATE while create() makes it; no other WM_NCCREATE counts.
+    static Window* forMessage(HWND handle, UINT message);
 
     void setText(const char* text);
     std::string text() const;
@@ -58,6 +60,8 @@ protected:
     void createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle,
                      const TextControlSettings& settings);
     void attach(HWND handle);
+    // The window is gone: its handle leaves the table.
+    void detach();
 
     HWND handle_ = nullptr;
 
@@ -69,8 +73,8 @@ private:
 };
 
 // The part of a container's window procedure that serves its children; true when the message
-// was one of theirs (result set).
-bool routeToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// was one of theirs (result set): it names a window of this layer whose parent is container.
+bool routeToChild(HWND container, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // Registers a window class of this program once; safe to call again.
 void registerClass(const char* name, WNDPROC procedure, HBRUSH background, HICON icon = nullptr);

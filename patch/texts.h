@@ -17,5 +17,8 @@ std::string selfCopyNotCreatedText(const std::string& programPath);
 std::string backupCreatedText(const std::string& targetPath);
 // "Backup copy of the file NAME_backup has not been created!"
 std::string backupNotCreatedText(const std::string& targetPath);
+// "Replace the existing backup copy NAME_backup?"
+std::string replaceBackupQuestion(const std::string& targetPath);
+extern const char patchWithoutBackupQuestion[];  // "Patch the file without a backup copy?"
 
 }  // namespace patch

@@ -3,6 +3,7 @@
 #include "gui/application.h"
 #include "patch/engine.h"
 #include "patch/listing.h"
+#include "patch/target_backup.h"
 #include "patch/texts.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -45,6 +46,21 @@ private:
     gui::StringGrid& grid_;
 };
 
+// The target backup that "Create a backup copy of the file" asks for. A different file already
+// there is replaced only if the user says so (kept, it is the way back); when no backup can be
+// made, the user decides whether to patch without one. False when nothing is to be patched.
+bool MakeTargetBackup(const std::string& target) {
+    if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
+        !gui::askYesNo(patch::replaceBackupQuestion(target).c_str()))
+        return true;
+    if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
+        gui::showMessage(patch::backupCreatedText(target).c_str());
+        return true;
+    }
+    gui::showMessage(patch::backupNotCreatedText(target).c_str());
+    return gui::askYesNo(patch::patchWithoutBackupQuestion);
+}
+
 // Shows why an engine step failed: "Wrong IPS file!" (which also clears FileSelected) or the
 // file error with the file's full path and the system's reason.
 void ReportFailure(const patch::Status& status) {
@@ -60,7 +76,8 @@ void ReportFailure(const patch::Status& status) {
 
 // "Select file": the user chooses the target; the patch is located in a fresh self copy and every
 // record is listed, with the target opened for writing but not written, so that a damaged patch
-// or an unwritable target is refused before "Patch!" changes anything.
+// or an unwritable target is refused before "Patch!" changes anything. The program's own files
+// are refused as the target before anything is done.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     FileSelected = 0;
@@ -76,10 +93,16 @@ void MainForm::SelectButtonClick(gui::Object&) {
         gui::showMessage(("Cannot choose the file: " + self.OpenDialog->failure() + ".").c_str());
         return;
     }
+    const std::string target = self.OpenDialog->fileName();
+    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
+    if (std::string refusal = OwnFileRefusal(target, platform::programPath(), SelfCopyPath()); !refusal.empty()) {
+        gui::showMessage(refusal.c_str());
+        return;
+    }
     FileSelected = 1;
     RecordTable table(*self.RecordGrid);
     MakeSelfCopy();
-    patch::Status status = patch::listPatch(SelfCopyPath(), self.OpenDialog->fileName(), &table);
+    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table);
     if (!status.ok()) {
         ReportFailure(status);
         // "Patch!" would only meet the same failure: a new selection is needed.
@@ -103,11 +126,9 @@ void MainForm::PatchButtonClick(gui::Object&) {
     const std::string target = self.OpenDialog->fileName();
     if (self.BackupCheckBox->checked()) {
         platform::setCurrentDirectory(StartDirectory);
-        // Patching goes on either way: it does not depend on the backup.
-        if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str()))
-            gui::showMessage(patch::backupCreatedText(target).c_str());
-        else
-            gui::showMessage(patch::backupNotCreatedText(target).c_str());
+        // Without the backup asked for, nothing is written unless the user says so; the file
+        // stays selected for another try.
+        if (!MakeTargetBackup(target)) return;
     }
     RecordTable table(*self.RecordGrid);
     const std::string selfCopy = SelfCopyPath();

@@ -1,6 +1,7 @@
 #include "shell/program_file.h"
 
 #include "patch/texts.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 
 std::string BaseName(const std::string& programPath) {
@@ -8,3 +9,12 @@ std::string BaseName(const std::string& programPath) {
 }
 
 std::string SelfCopyPath() { return patch::backupPathOf(platform::programPath()); }
+
+std::string OwnFileRefusal(const std::string& target, const std::string& program, const std::string& selfCopy) {
+    if (platform::sameFile(target.c_str(), program.c_str()))
+        return target + " is this patch program itself: it cannot be patched. Please choose the file to patch.";
+    if (platform::sameFile(target.c_str(), selfCopy.c_str()))
+        return target + " is the copy of this patch program that the patch is read from: it cannot be patched. "
+                        "Please choose the file to patch.";
+    return {};
+}

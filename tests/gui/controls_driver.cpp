@@ -1,7 +1,8 @@
 // The GUI layer's controls under Wine: each kind lands where its settings put it, with its text and
-// font, and a control whose window the system cannot create is reported and not kept; texts
-// outside the system code page go through unchanged; the open dialog hands over such a name and
-// tells a cancel from a failure. Prints one line per check; exit code 0 when all pass.
+// font, a control whose window the system cannot create is reported and not kept, texts outside
+// the system code page go through unchanged, the open dialog hands over such a name and tells a
+// cancel from a failure, and messages that name anything but the layer's own timers and windows
+// reach no object. Prints one line per check; exit code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "gui/panel.h"
 #include "gui/picture.h"
 #include "gui/string_grid.h"
+#include "gui/timer.h"
 
 namespace {
 
@@ -123,6 +125,57 @@ void openDialog(gui::Form& form) {
     DeleteFileW(chosen.c_str());
 }
 
+struct Counter {
+    int hits = 0;
+    void hit(gui::Object&) { ++hits; }
+};
+
+// A timer tick, a click notification, a creation message: each counts only when it names what the
+// layer made itself.
+void foreignMessages(gui::Form& form, gui::Panel& panel, gui::Button& button) {
+    Counter ticks, clicks;
+    gui::Timer& timer = form.make<gui::Timer>(form, 1000000u);  // never due by itself
+    timer.onTick = gui::notify<&Counter::hit>(&ticks);
+    button.onClick = gui::notify<&Counter::hit>(&clicks);
+    HWND formWindow = form.handle(), panelWindow = panel.handle(), buttonWindow = button.handle();
+
+    SendMessageW(formWindow, WM_TIMER, timer.id(), 0);
+    check(ticks.hits == 0, "a stopped timer does not tick");
+    timer.start();
+    SendMessageW(formWindow, WM_TIMER, timer.id(), 0);
+    check(ticks.hits == 1, "a running timer ticks");
+    for (WPARAM id : {WPARAM(0), timer.id() + 1, WPARAM(0xDEADBEEF), reinterpret_cast<WPARAM>(&timer)})
+        SendMessageW(formWindow, WM_TIMER, id, 0);
+    check(ticks.hits == 1, "identifiers that are not the form's timers tick nothing");
+    timer.stop();
+
+    SendMessageW(panelWindow, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(buttonWindow));
+    check(clicks.hits == 1, "a click that the button reports to its parent");
+    SendMessageW(formWindow, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(buttonWindow));
+    check(clicks.hits == 1, "a click reported to a window that is not the button's parent is ignored");
+    // A window in the panel that the layer did not make, with the button's address in its user data
+    // (as a window of another program might have anything there).
+    HWND stranger = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, panelWindow, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(stranger, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&button));
+    SendMessageW(panelWindow, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(stranger));
+    SendMessageW(panelWindow, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), 0x12345678);
+    check(clicks.hits == 1, "clicks from windows the layer did not make are ignored");
+    DestroyWindow(stranger);
+
+    // A window of the layer's own class made behind its back, told that it is the button.
+    CREATESTRUCTW creation = {};
+    creation.lpCreateParams = &button;
+    SendMessageW(panelWindow, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation));
+    check(gui::Window::from(panelWindow) == &panel && button.handle() == buttonWindow,
+          "a creation message long after the creation changes nothing");
+    HWND intruder = CreateWindowExW(0, L"SelfpatchPanel", L"", WS_CHILD, 0, 0, 5, 5, panelWindow, nullptr,
+                                    GetModuleHandleW(nullptr), &button);
+    check(intruder && gui::Window::from(intruder) == nullptr && button.handle() == buttonWindow,
+          "a window of the layer's class that the layer did not make has no object");
+    DestroyWindow(intruder);
+}
+
 }  // namespace
 
 int main() {
@@ -155,6 +208,8 @@ int main() {
     gui::StringGrid* grid = form.add<gui::StringGrid>(*panel, {.x = 77, .y = 85, .columns = 5, .rows = 4});
     check(at(grid, 77, 85, 64, 64) && grid->columnCount() == 5 && grid->rowCount() == 4,
           "the grid where its settings say, 64 x 64");
+
+    if (button) foreignMessages(form, *panel, *button);
 
     // A parent whose window is gone: the system refuses every child, of its own classes and ours.
     gui::Form gone(gui::Form::Settings{.text = "Gone"});

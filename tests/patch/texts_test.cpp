@@ -14,6 +14,8 @@ TEST(Texts, PathsAndMessages) {
     EXPECT_EQ(patch::backupCreatedText("/games/data.bin"), "Backup copy of the file: data.bin_backup");
     EXPECT_EQ(patch::backupNotCreatedText("data.bin"),
               "Backup copy of the file data.bin_backup has not been created!");
+    EXPECT_EQ(patch::replaceBackupQuestion("/games/data.bin"), "Replace the existing backup copy data.bin_backup?");
+    EXPECT_STREQ(patch::patchWithoutBackupQuestion, "Patch the file without a backup copy?");
 }
 
 TEST(Texts, FileErrors) {

@@ -1,7 +1,8 @@
 // The platform layer's Windows side where it differs from the POSIX side, run under Wine: file
-// names ("\", "/" and a drive's ":" separate folders), the program's own path, and names outside
-// the system code page through every file operation, the current directory and the text of the
-// system code page. Prints one line per check; exit code 0 when all pass.
+// names ("\", "/" and a drive's ":" separate folders), the program's own path, names outside the
+// system code page through every file operation, the current directory and the text of the system
+// code page, and file identity (which the system answers by volume and file index). Prints one line
+// per check; exit code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include "path_cases.h"
 #include "platform/code_page.h"
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
+#include "platform/unicode.h"
 
 namespace {
 
@@ -126,6 +129,52 @@ void systemCodePage() {
     check(platform::fromSystemCodePage(""), "", "fromSystemCodePage", "\"\"");
 }
 
+void checkSame(const std::string& a, const std::string& b, bool expected, const std::string& what) {
+    check(platform::sameFile(a.c_str(), b.c_str()) == expected, (expected ? "one file: " : "two files: ") + what);
+}
+
+std::wstring upperCase(std::wstring text) {
+    CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// The names a user can give one file on Windows, and files that only look alike; the names lie
+// outside the system code page.
+void fileIdentity() {
+    wchar_t temporary[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, temporary);
+    const std::wstring folder =
+        std::wstring(temporary, n) + L"identity-\u0142\u00F3d\u017A." + std::to_wstring(GetCurrentProcessId());
+    const std::wstring file = folder + L"\\long name \u65E5\u672C \u0142.bin_backup";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
+    check(makeFile(file, "same bytes") && makeFile(folder + L"\\copy.bin", "same bytes"), "the files made");
+    wchar_t shortName[MAX_PATH + 1] = {};
+    DWORD shortLength = GetShortPathNameW(file.c_str(), shortName, MAX_PATH + 1);
+    check(shortLength > 0 && shortLength <= MAX_PATH && file != shortName, "the file has a short name");
+    check(CreateHardLinkW((folder + L"\\hard link.bin").c_str(), file.c_str(), nullptr) != 0, "a hard link made");
+
+    const std::string name = systemUtf8(file);
+    checkSame(name, name, true, "the same path");
+    checkSame(name, systemUtf8(upperCase(file)), true, "another case");
+    checkSame(name, systemUtf8(folder + L"\\sub\\..\\.\\long name \u65E5\u672C \u0142.bin_backup"), true,
+              "a route through other folders");
+    checkSame(name, systemUtf8(folder + L"/long name \u65E5\u672C \u0142.bin_backup"), true, "forward slashes");
+    checkSame(name, systemUtf8(shortName), true, "its short 8.3 name");
+    checkSame(name, systemUtf8(folder + L"\\hard link.bin"), true, "a hard link");
+    checkSame(name, systemUtf8(folder + L"\\copy.bin"), false, "a copy");
+    checkSame(name, systemUtf8(folder + L"\\sub"), false, "its folder");
+    checkSame(name, systemUtf8(folder + L"\\missing"), false, "a name for nothing");
+    // The running program's file, which the system holds open for running it.
+    std::string program = platform::programPath();
+    checkSame(program, systemUtf8(upperCase(platform::toUtf16(program))), true, "the running program's file");
+
+    for (const wchar_t* each : {L"\\long name \u65E5\u672C \u0142.bin_backup", L"\\copy.bin", L"\\hard link.bin"})
+        DeleteFileW((folder + each).c_str());
+    RemoveDirectoryW((folder + L"\\sub").c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -142,5 +191,6 @@ int main() {
     namesOutsideTheCodePage();
     longPath();
     systemCodePage();
+    fileIdentity();
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,12 @@
 #include "shell/program_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/platform/temp_folder.h"
 
 // The folder goes by the system's separators (tests/platform checks both sides'); the last
 // extension goes whatever it is.
@@ -19,3 +25,48 @@ TEST(BaseName, DropsFolderAndLastExtension) {
     };
     for (const auto& c : cases) EXPECT_EQ(BaseName(c.path), c.expected) << c.path;
 }
+
+namespace {
+
+// A folder with a program, its self copy and a target, and other names for them.
+class OwnFileRefusalTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"fix.exe", "fix.exe_backup", "data.bin"}) folder_.write(name, "the same bytes in each");
+        ASSERT_EQ(link(path("fix.exe").c_str(), path("program link").c_str()), 0);
+        ASSERT_EQ(link(path("fix.exe_backup").c_str(), path("self copy link").c_str()), 0);
+    }
+
+    std::string path(const std::string& name) const { return folder_.path(name); }
+    std::string refusal(const std::string& target) const {
+        return OwnFileRefusal(target, path("fix.exe"), path("fix.exe_backup"));
+    }
+
+    TempFolder folder_{"ownfile"};
+};
+
+TEST_F(OwnFileRefusalTest, RefusesTheProgramUnderAnyName) {
+    for (const char* name : {"fix.exe", "./fix.exe", "program link"})
+        EXPECT_EQ(refusal(path(name)),
+                  path(name) + " is this patch program itself: it cannot be patched. Please choose the file to patch.")
+            << name;
+}
+
+TEST_F(OwnFileRefusalTest, RefusesTheSelfCopyUnderAnyName) {
+    for (const char* name : {"fix.exe_backup", "./fix.exe_backup", "self copy link"})
+        EXPECT_EQ(refusal(path(name)), path(name) + " is the copy of this patch program that the patch is read from: "
+                                                    "it cannot be patched. Please choose the file to patch.")
+            << name;
+}
+
+TEST_F(OwnFileRefusalTest, AcceptsEveryOtherFile) {
+    // The same content is no reason: only the file itself counts.
+    EXPECT_EQ(refusal(path("data.bin")), "");
+    // Without a self copy (none made yet) the program is still refused and other files accepted.
+    std::remove(path("self copy link").c_str());
+    std::remove(path("fix.exe_backup").c_str());
+    EXPECT_EQ(refusal(path("data.bin")), "");
+    EXPECT_NE(refusal(path("fix.exe")), "");
+}
+
+}  // namespace

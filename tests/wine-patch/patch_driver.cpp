@@ -5,6 +5,8 @@
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
 //   message          wait for a message box, print "message: TEXT", dismiss it
+//   answer:BUTTON    wait for a question (a message box with Yes and No buttons), print
+//                    "question: TEXT (default: BUTTON)" and press Yes or No, or Enter on the box
 //   status           wait until the program waits for input and its status line is drawn; print
 //                    "status: TEXT (COLOUR)", the colour being blue, green or black as drawn on
 //                    the screen once it shows the colour that goes with the text (or after the
@@ -12,7 +14,12 @@
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
 //   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
+//   short:PATH       print "short: SHORTPATH", the system's short 8.3 name of PATH (needs no window)
 //   idle             wait until the program waits for input; fail if a dialog is open
+//   foreign          post and send the window and its panel messages it did not ask for: timer
+//                    ticks of every identifier but those of running timers, notifications that
+//                    name windows which are not its controls, a creation message (see below)
+//   opacity          print "opacity: N" of the window
 // Texts are UTF-8 both ways: the arguments arrive wide and are converted once, what the driver
 // sees is read with the wide functions and printed as UTF-8. Exit code 0 when every step could be
 // done; otherwise 1, with the reason on stdout.
@@ -119,12 +126,14 @@ bool waitGone(HWND window) {
     return !IsWindow(window);
 }
 
-bool opaque(HWND window) {
-    if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return true;
+int opacityOf(HWND window) {
+    if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return 255;
     BYTE alpha = 0;
     DWORD flags = 0;
-    return GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) && alpha == 255;
+    return GetLayeredWindowAttributes(window, nullptr, &alpha, &flags) ? alpha : -1;
 }
+
+bool opaque(HWND window) { return opacityOf(window) == 255; }
 
 bool stepWindow(const char* caption) {
     mainWindow = waitFor([&] {
@@ -164,9 +173,33 @@ bool stepCancel() {
 bool stepMessage() {
     HWND box = waitFor([] { return dialogs().messageBox; });
     if (!box) return fail("no message box");
-    std::printf("message: %s\n", textOf(GetDlgItem(box, 0xFFFF)).c_str());
+    std::string text = textOf(GetDlgItem(box, 0xFFFF));
+    if (!GetDlgItem(box, IDOK)) return fail("a box without OK: " + text);
+    std::printf("message: %s\n", text.c_str());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return waitGone(box) || fail("message box stays");
+}
+
+bool stepAnswer(const std::string& answer) {
+    HWND box = waitFor([] { return dialogs().messageBox; });
+    if (!box) return fail("no question");
+    std::string text = textOf(GetDlgItem(box, 0xFFFF));
+    HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
+    if (!yes || !no || GetDlgItem(box, IDOK) || GetDlgItem(box, IDCANCEL))
+        return fail("not a Yes/No question: " + text);
+    auto isDefault = [](HWND button) { return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    const char* defaultButton = isDefault(yes) ? (isDefault(no) ? "both" : "Yes") : isDefault(no) ? "No" : "none";
+    std::printf("question: %s (default: %s)\n", text.c_str(), defaultButton);
+    if (answer == "Yes" || answer == "No") {
+        PostMessageW(answer == "Yes" ? yes : no, BM_CLICK, 0, 0);
+    } else if (answer == "Enter") {
+        // As the user's key reaches the box: its modal loop presses the default button.
+        PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageW(box, WM_KEYUP, VK_RETURN, 0xC0000001);
+    } else {
+        return fail("no button " + answer);
+    }
+    return waitGone(box) || fail("question stays");
 }
 
 bool stepIdle() {
@@ -174,6 +207,56 @@ bool stepIdle() {
     Dialogs d = dialogs();
     if (d.messageBox) return fail("unexpected message: " + textOf(GetDlgItem(d.messageBox, 0xFFFF)));
     if (d.openDialog) return fail("unexpected open dialog");
+    return true;
+}
+
+// A window of the driver whose user data holds a value that is no object of any program.
+HWND strangerWindow() {
+    static HWND window = nullptr;
+    if (!window) {
+        window = CreateWindowExW(0, L"STATIC", L"stranger", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0x12345678);
+    }
+    return window;
+}
+
+// Messages that another program can post or send to the window. What the program makes of them
+// shows in the steps after this one (posted messages are handled in order): it must still work,
+// and none of its timers may have ticked (its fades are over, so a tick would change the opacity).
+bool stepForeign() {
+    HWND panel = child(mainWindow, "SelfpatchPanel", nullptr);
+    if (!panel) return fail("no panel");
+    HWND stranger = strangerWindow();
+    int posted = 0;
+    for (HWND target : {mainWindow, panel}) {
+        auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+            posted += PostMessageW(target, message, wParam, lParam) ? 1 : 0;
+        };
+        for (WPARAM id = 0; id < 64; ++id) post(WM_TIMER, id, 0);
+        post(WM_TIMER, 0xDEADBEEF, 0);
+        post(WM_TIMER, reinterpret_cast<WPARAM>(stranger), 0);
+        // A timer procedure that no timer of the program has.
+        post(WM_TIMER, 1, 0x12345678);
+        post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(stranger));
+        post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), 0x12345678);
+        for (UINT colour : {WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN}) {
+            post(colour, 0x1234, reinterpret_cast<LPARAM>(stranger));
+            post(colour, 0x1234, 0x12345678);
+        }
+        // Created long ago: a creation message now names no object (the text it carries is the
+        // window's own, which the default handling sets).
+        wchar_t text[256] = {};
+        GetWindowTextW(target, text, 256);
+        CREATESTRUCTW creation = {};
+        creation.lpCreateParams = reinterpret_cast<void*>(0x12345678);
+        creation.lpszName = text;
+        DWORD_PTR result;
+        if (!SendMessageTimeoutW(target, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation), SMTO_NORMAL, 60000,
+                                 &result))
+            return fail("the program does not answer a creation message");
+    }
+    std::printf("foreign: %d messages posted\n", posted);
     return true;
 }
 
@@ -257,16 +340,29 @@ bool run(const std::string& step) {
     size_t colon = step.find(':');
     std::string name = step.substr(0, colon);
     const char* argument = colon == std::string::npos ? "" : step.c_str() + colon + 1;
+    if (name == "short") {
+        wchar_t shortPath[MAX_PATH + 1] = {};
+        DWORD n = GetShortPathNameW(platform::toUtf16(argument).c_str(), shortPath, MAX_PATH + 1);
+        if (n == 0 || n > MAX_PATH) return fail(std::string("no short name for ") + argument);
+        std::printf("short: %s\n", platform::toUtf8(shortPath).c_str());
+        return true;
+    }
     if (name != "window" && !mainWindow) return fail("no window yet");
     if (name == "window") return stepWindow(argument);
     if (name == "click") return stepClick(argument);
     if (name == "open") return stepOpen(argument);
     if (name == "cancel") return stepCancel();
     if (name == "message") return stepMessage();
+    if (name == "answer") return stepAnswer(argument);
     if (name == "status") return stepStatus();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
     if (name == "memo") return stepMemo();
+    if (name == "foreign") return stepForeign();
+    if (name == "opacity") {
+        std::printf("opacity: %d\n", opacityOf(mainWindow));
+        return true;
+    }
     if (name == "close") return PostMessageW(mainWindow, WM_CLOSE, 0, 0) != 0;
     return fail("unknown step " + step);
 }

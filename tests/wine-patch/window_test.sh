@@ -2,9 +2,9 @@
 # The patch program under Wine, driven through its real window by patch_driver.exe: every case
 # makes a patch program (the product with an IPS patch appended) and a target in its own folder,
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
-# behind, with what is expected. The cases come in four parts (paths: the main paths;
-# bad-patches: patches that cannot be used; file-errors; names: names outside the system code
-# page), which run side by side as tests of their own.
+# behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
+# patches that cannot be used; file-errors; names: names outside the system code page; own-files;
+# backup-questions; foreign-messages), which run side by side as tests of their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 set -uo pipefail
 WIN32_DIR="$(cd "$1" && pwd)"
@@ -174,9 +174,13 @@ $done_" "click:Create a backup copy of the file" "click:Select file" "open:$(win
   click:Patch! message message status
 check "backup holds the target as it was" unchanged "$CASE/data.bin_backup"
 check "patched after the backup" same_as_expected "$CASE/data.bin"
+# The backup from the first patching now differs from the target: replaced only when the user
+# says so (the backup questions part answers No as well).
 drive "second backup replaces the first" "$dialog
+question: Replace the existing backup copy data.bin_backup? (default: No)
 message: Backup copy of the file: data.bin_backup
-message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! message message
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! answer:Yes \
+  message message
 check "backup holds the target after the first patching" same_as_expected "$CASE/data.bin_backup"
 stop
 fi
@@ -327,6 +331,154 @@ drive "a large patch" "$dialog
 $selected
 message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
 check "large patch: the target becomes the modified file" cmp -s "$CASE/data.bin" "$CASE/modified.bin"
+stop
+fi
+
+# --- the program's own files as the target --------------------------------------------------------
+if part own-files; then
+# Patching the program or the copy it reads the patch from would destroy the patch: both are
+# refused under every name, before anything is done; the status stays and nothing is selected.
+program_refused() { echo "message: $1 is this patch program itself: it cannot be patched. Please choose the file to patch."; }
+self_copy_refused() {
+  echo "message: $1 is the copy of this patch program that the patch is read from: it cannot be patched. Please choose the file to patch."
+}
+short_name() { harness_run 60 "$DRIVER" "short:$(winpath "$1")" | tr -d '\r' | sed -n 's/^short: //p'; }
+# refuse NAME STATUS TEXT PATH: choosing PATH is refused with TEXT; STATUS (the status line) stays.
+refuse() {
+  drive "select refuses $1" "$dialog
+$3
+$2
+message: Please open the file...
+$2" "click:Select file" "open:$4" message status click:Patch! message status
+}
+
+new_case own-files
+cp "$CASE/Game.exe" "$HARNESS_DIR/own-files.exe"
+ln "$CASE/Game.exe" "$CASE/program link.bin"
+start
+for path in "$(winpath "$CASE/Game.exe")" "$(winpath "$CASE/GAME.EXE")" "$(winpath "$CASE/program link.bin")" \
+            "$(short_name "$CASE/program link.bin")"; do
+  refuse "the program as $path" "$waiting" "$(program_refused "$path")" "$path"
+done
+check "no self copy for a refused program" missing "$CASE/Game.exe_backup"
+# A selection makes the self copy beside the program.
+drive "select" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+ln "$CASE/Game.exe_backup" "$CASE/self copy link.bin"
+ln "$CASE/Game.exe_backup" "$CASE/Łódź-日本 link.bin"
+for path in "$(winpath "$CASE/Game.exe_backup")" "$(winpath "$CASE/game.EXE_BACKUP")" \
+            "$(winpath "$CASE/self copy link.bin")" "$(winpath "$CASE/Łódź-日本 link.bin")" \
+            "$(short_name "$CASE/Game.exe_backup")"; do
+  refuse "the self copy as $path" "$selected" "$(self_copy_refused "$path")" "$path"
+done
+check "the self copy is still the program" cmp -s "$CASE/Game.exe" "$CASE/Game.exe_backup"
+check "the program is unchanged" cmp -s "$CASE/Game.exe" "$HARNESS_DIR/own-files.exe"
+check "the target is untouched" unchanged "$CASE/data.bin"
+# The program still works: the next selection of the target patches it.
+drive "select and patch after the refusals" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "patched after the refusals" same_as_expected "$CASE/data.bin"
+stop
+fi
+
+# --- the backup questions ------------------------------------------------------------------------
+if part backup-questions; then
+without='question: Patch the file without a backup copy? (default: No)'
+replace='question: Replace the existing backup copy data.bin_backup? (default: No)'
+not_created='message: Backup copy of the file data.bin_backup has not been created!'
+
+# A folder of the backup's name: no backup can be made. No (or Enter) ends the click with nothing
+# written and the file still selected; Yes patches without the backup.
+new_case no-backup
+mkdir "$CASE/data.bin_backup"
+start
+drive "no backup possible: No" "$dialog
+$selected
+$not_created
+$without
+$selected
+enabled: Patch! 1" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  status click:Patch! message answer:No status enabled:Patch!
+check "nothing written after No" unchanged "$CASE/data.bin"
+drive "no backup possible: Enter" "$not_created
+$without
+$selected" click:Patch! message answer:Enter status
+check "nothing written after Enter" unchanged "$CASE/data.bin"
+drive "no backup possible: Yes" "$not_created
+$without
+message: Operation completed!
+$done_" click:Patch! message answer:Yes message status
+check "patched after Yes" same_as_expected "$CASE/data.bin"
+check "the folder of the backup's name stays" test -d "$CASE/data.bin_backup"
+stop
+
+# An earlier backup that differs from the target: No keeps it and patches without a new one; Yes
+# replaces it.
+new_case earlier-backup
+printf 'the original from an earlier run' >"$CASE/data.bin_backup"
+start
+drive "a different backup: No" "$dialog
+$replace
+message: Operation completed!
+$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! answer:No message status
+check "the earlier backup is kept" test "$(cat "$CASE/data.bin_backup")" = 'the original from an earlier run'
+check "patched without a new backup" same_as_expected "$CASE/data.bin"
+printf '%s' "$ORIGINAL" >"$CASE/data.bin"
+drive "a different backup: Yes" "$dialog
+$replace
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! answer:Yes \
+  message message
+check "the backup holds the target as it was" unchanged "$CASE/data.bin_backup"
+check "patched after replacing the backup" same_as_expected "$CASE/data.bin"
+stop
+
+# A backup with the target's very content is replaced without a question: nothing is lost.
+new_case same-backup
+printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
+start
+drive "a backup like the target" "$dialog
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!" "click:Create a backup copy of the file" "click:Select file" \
+  "open:$(winpath "$CASE/data.bin")" click:Patch! message message
+check "the backup still holds the target as it was" unchanged "$CASE/data.bin_backup"
+stop
+
+# Replacing a different backup is allowed but fails (another program holds it without sharing):
+# the earlier backup survives, and No to patching without one writes nothing.
+new_case held-backup
+printf 'the original from an earlier run' >"$CASE/data.bin_backup"
+hold "$CASE/data.bin_backup" none
+start
+drive "a different backup that cannot be replaced" "$dialog
+$replace
+$not_created
+$without
+$selected" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! answer:Yes message answer:No status
+stop
+harness_end "$HOLDER"
+check "the held backup is kept" test "$(cat "$CASE/data.bin_backup")" = 'the original from an earlier run'
+check "nothing written without the backup" unchanged "$CASE/data.bin"
+fi
+
+# --- messages the program did not ask for ----------------------------------------------------------
+if part foreign-messages; then
+# Timer ticks with identifiers not its own, notifications naming other programs' windows or no
+# window, a creation message: the program ignores them, its fades do not move, and it still works.
+new_case foreign
+start
+drive "messages the program did not ask for" "foreign: 150 messages posted
+$dialog
+$selected
+message: Operation completed!
+$done_
+opacity: 255" foreign "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status \
+  opacity
+check "patched after the foreign messages" same_as_expected "$CASE/data.bin"
 stop
 fi
 

@@ -22,3 +22,4 @@ void closeDuringAboutCase(const CaseArguments& arguments);
 void resizeCase(const CaseArguments& arguments);
 void systemMenuCase(const CaseArguments& arguments);  // extra: a file made once the menu is drawn
 void showCase(const CaseArguments& arguments);  // extra: a file made once the window is drawn
+void minimiseCase(const CaseArguments& arguments);

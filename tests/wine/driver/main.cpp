@@ -27,6 +27,7 @@ const Case cases[] = {
     {"resize", resizeCase},
     {"system-menu", systemMenuCase},
     {"show", showCase},
+    {"minimise", minimiseCase},
 };
 
 }  // namespace
