@@ -17,6 +17,7 @@ Form* mainWindow() { return main.get(); }
 int run() {
     ShowWindow(main->handle(), SW_SHOWNORMAL);
     UpdateWindow(main->handle());
+    main->postShown();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
@@ -26,11 +27,17 @@ int run() {
     return static_cast<int>(message.wParam);
 }
 
-void showMessage(const char* text) {
+namespace {
+int box(const char* text, UINT buttons) {
     HWND owner = main ? main->handle() : nullptr;
     const platform::Utf16 caption = platform::toUtf16(main ? main->text() : std::string());
-    MessageBoxW(owner, platform::toUtf16(text).c_str(), caption.c_str(), MB_OK | MB_SETFOREGROUND);
+    return MessageBoxW(owner, platform::toUtf16(text).c_str(), caption.c_str(), buttons | MB_SETFOREGROUND);
 }
+}  // namespace
+
+void showMessage(const char* text) { box(text, MB_OK); }
+
+bool askYesNo(const char* question) { return box(question, MB_YESNO) == IDYES; }
 
 HandlerScope::HandlerScope() { ++handlersRunning; }
 HandlerScope::~HandlerScope() { --handlersRunning; }

@@ -11,13 +11,16 @@ class Form;
 void setMainWindow(std::unique_ptr<Form> form);
 Form* mainWindow();
 
-// Shows the main window, dispatches messages until the program is marked terminated, then
-// releases the main window and everything it owns. Returns the exit code.
+// Shows the main window (whose onShown then comes first in its message loop), dispatches
+// messages until the program is marked terminated, then releases the main window and
+// everything it owns. Returns the exit code.
 int run();
 
 // A modal box with an OK button and no icon, owned by the main window and captioned with its
 // current caption, brought to the foreground. Returns when it is dismissed.
 void showMessage(const char* text);
+// The same with the buttons Yes and No; true for Yes.
+bool askYesNo(const char* question);
 
 // Marks a click handler as running for its lifetime. A handler can wait in a modal loop (a
 // dialog, a message box) that goes on dispatching messages; forms refuse to close meanwhile, so

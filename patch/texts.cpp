@@ -22,4 +22,8 @@ std::string backupNotCreatedText(const std::string& targetPath) {
     return "Backup copy of the file " + platform::fileNameOf(targetPath) + "_backup has not been created!";
 }
 
+std::string needsAdministratorText(const std::string& path) {
+    return path + " cannot be changed without administrator rights.";
+}
+
 }  // namespace patch

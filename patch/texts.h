@@ -18,4 +18,8 @@ std::string backupCreatedText(const std::string& targetPath);
 // "Backup copy of the file NAME_backup has not been created!"
 std::string backupNotCreatedText(const std::string& targetPath);
 
+// "PATH cannot be changed without administrator rights.", after the system refused PATH for want
+// of them; the window and the tools go on with how to get them.
+std::string needsAdministratorText(const std::string& path);
+
 }  // namespace patch

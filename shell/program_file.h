@@ -6,7 +6,3 @@
 // BaseName.txt and BaseName.xm files and is the window's caption. "C:\games\patch.exe" gives
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);
-
-// The self copy the patch engine reads the patch from: the program's full path followed by
-// "_backup", wherever the program was started from.
-std::string SelfCopyPath();

@@ -12,6 +12,7 @@
 #include "shell/centring.h"
 #include "shell/info_text.h"
 #include "shell/music_hand_off.h"
+#include "platform/process.h"
 #include "shell/program_file.h"
 
 namespace {
@@ -43,6 +44,23 @@ void CentreForm(gui::Form& form) {
 MainForm* MainFormInstance = nullptr;
 std::string StartDirectory;
 uint32_t FileSelected = 0;
+StartArguments Arguments;
+const ElevationServices* Elevation = &SystemElevation;
+
+int RunProgram(const ElevationServices& elevation) {
+    Elevation = &elevation;
+    Arguments = ReadStartArguments(SplitCommandLine(platform::commandLine()));
+    // Both use the same self copy, which each close request of the earlier one deletes. Should
+    // it never end, this one starts all the same after two minutes.
+    if (Arguments.restarted) platform::waitForProcessEnd(Arguments.earlier, 120000);
+    if (!BuildMainForm(MainFormInstance)) {
+        // Out of window resources, say: without its window the program can do nothing.
+        gui::showMessage("The program's window could not be created.");
+        return 1;
+    }
+    gui::run();
+    return 0;
+}
 
 bool BuildMainForm(MainForm*& instance) {
     auto* record = new MainForm;
@@ -56,6 +74,7 @@ bool BuildMainForm(MainForm*& instance) {
     if (!form.exists()) return false;
     form.setClientSize(337, 393);
     form.onClose = gui::closeQuery<&MainForm::Form1Close>(record);
+    form.onShown = gui::notify<&MainForm::Form1Show>(record);
 
     record->FadeInTimer = &form.make<gui::Timer>(form, 1u);
     record->FadeInTimer->onTick = gui::notify<&MainForm::FadeInTimerTick>(record);

@@ -92,12 +92,11 @@ bool sameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& reason) {
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error) {
     std::string folder = platform::folderOf(path);
     TemporaryFile temporary(folder.empty() ? std::string(".") : folder);
     if (!temporary.created() || !temporary.fill(bytes) || !temporary.renameTo(path)) {
-        reason = platform::errorText(static_cast<int>(temporary.error()));
+        error = static_cast<int>(temporary.error());
         return false;
     }
     return true;

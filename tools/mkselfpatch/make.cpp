@@ -7,6 +7,7 @@
 #include "patch/ips.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "patch/texts.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
@@ -39,10 +40,18 @@ struct Input {
     Bytes bytes;
 };
 
+// Where the system refused `path` with `code` for want of rights: how to get them.
+std::string administratorAdvice(int code, const std::string& path) {
+    if (!platform::refusedForRights(code, path.c_str())) return std::string();
+    return ". " + patch::needsAdministratorText(path) + " Run mkselfpatch again in a console started as administrator";
+}
+
 bool read(Input& input) {
     std::string reason;
-    if (readWholeFile(input.path, input.bytes, reason)) return true;
-    return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
+    int code = 0;
+    if (readWholeFile(input.path, input.bytes, reason, code)) return true;
+    return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason +
+                 administratorAdvice(code, input.path));
 }
 
 // selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
@@ -85,9 +94,10 @@ bool distinct(const std::string& what, const std::string& path, const std::vecto
 }
 
 bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
-    std::string reason;
-    if (writeFileAtomically(path, bytes, reason)) return true;
-    return error("cannot write " + what + " " + quoted(path) + ": " + reason + "; nothing was written there");
+    int code = 0;
+    if (writeFileAtomically(path, bytes, code)) return true;
+    return error("cannot write " + what + " " + quoted(path) + ": " + platform::errorText(code) +
+                 "; nothing was written there" + administratorAdvice(code, path));
 }
 
 // Reads both files and makes the patch that has passed its self-check.
