@@ -5,11 +5,14 @@
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
 //   message          wait for a message box, print "message: TEXT", dismiss it
+//   question         wait for a message box, print "question: TEXT", leave it open
+//   answer:Yes|No    wait for a message box and press Yes or No
 //   status           wait until the program waits for input; print "status: TEXT (COLOUR)", the
 //                    colour being blue, green or black as drawn on the screen
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
 //   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
+//   ended            wait until the program's process has ended
 //   idle             wait until the program waits for input; fail if a dialog is open
 // Texts are UTF-8 both ways: the arguments arrive wide and are converted once, what the driver
 // sees is read with the wide functions and printed as UTF-8. Exit code 0 when every step could be
@@ -118,9 +121,13 @@ bool opaque(HWND window) {
 }
 
 bool stepWindow(const char* caption) {
+    // Message boxes carry the window's caption too; they are dialogs.
     mainWindow = waitFor([&] {
-        HWND w = FindWindowW(nullptr, platform::toUtf16(caption).c_str());
-        return w && IsWindowVisible(w) && opaque(w) ? w : nullptr;
+        const platform::Utf16 wanted = platform::toUtf16(caption);
+        HWND w = nullptr;
+        while ((w = FindWindowExW(nullptr, w, nullptr, wanted.c_str())) != nullptr)
+            if (classOf(w) != "#32770" && IsWindowVisible(w) && opaque(w)) return w;
+        return w;
     });
     if (!mainWindow) return fail(std::string("no window ") + caption);
     GetWindowThreadProcessId(mainWindow, &programProcess);
@@ -158,6 +165,30 @@ bool stepMessage() {
     std::printf("message: %s\n", textOf(GetDlgItem(box, 0xFFFF)).c_str());
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     return waitGone(box) || fail("message box stays");
+}
+
+bool stepQuestion() {
+    HWND box = waitFor([] { return dialogs().messageBox; });
+    if (!box) return fail("no message box");
+    std::printf("question: %s\n", textOf(GetDlgItem(box, 0xFFFF)).c_str());
+    return true;
+}
+
+bool stepAnswer(const std::string& button) {
+    HWND box = waitFor([] { return dialogs().messageBox; });
+    if (!box) return fail("no message box");
+    int command = button == "Yes" ? IDYES : button == "No" ? IDNO : 0;
+    if (!command || !GetDlgItem(box, command)) return fail("no button " + button);
+    PostMessageA(box, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    return waitGone(box) || fail("message box stays");
+}
+
+bool stepEnded() {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, programProcess);
+    if (!process) return true;  // gone already
+    bool ended = WaitForSingleObject(process, patience * 100) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended || fail("the program did not end");
 }
 
 bool stepIdle() {
@@ -235,6 +266,9 @@ bool run(const std::string& step) {
     if (name == "open") return stepOpen(argument);
     if (name == "cancel") return stepCancel();
     if (name == "message") return stepMessage();
+    if (name == "question") return stepQuestion();
+    if (name == "answer") return stepAnswer(argument);
+    if (name == "ended") return stepEnded();
     if (name == "status") return stepStatus();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
