@@ -44,7 +44,9 @@ public:
 
     bool created() const { return created_; }
     bool fill(const std::vector<uint8_t>& bytes) {
-        Handle file(CreateFileW(name_, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+        // Creates the file should it not be there: Wine's GetTempFileNameW answers with a name
+        // also where the folder refuses new files, and creating it here gives the real reason.
+        Handle file(CreateFileW(name_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return failed();
         for (size_t done = 0; done < bytes.size();) {

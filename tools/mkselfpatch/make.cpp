@@ -40,18 +40,15 @@ struct Input {
     Bytes bytes;
 };
 
-// Where the system refused `path` with `code` for want of rights: how to get them.
-std::string administratorAdvice(int code, const std::string& path) {
-    if (!platform::refusedForRights(code, path.c_str())) return std::string();
-    return ". " + patch::needsAdministratorText(path) + " Run mkselfpatch again in a console started as administrator";
-}
+const char administratorConsole[] = "Run mkselfpatch again in a console started as administrator";
 
 bool read(Input& input) {
     std::string reason;
     int code = 0;
     if (readWholeFile(input.path, input.bytes, reason, code)) return true;
-    return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason +
-                 administratorAdvice(code, input.path));
+    if (platform::refusedForRights(code, input.path.c_str()))
+        reason += std::string(". Reading it needs administrator rights. ") + administratorConsole;
+    return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
 // selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
@@ -96,8 +93,11 @@ bool distinct(const std::string& what, const std::string& path, const std::vecto
 bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
     int code = 0;
     if (writeFileAtomically(path, bytes, code)) return true;
+    std::string advice;
+    if (platform::refusedForRights(code, path.c_str()))
+        advice = ". " + patch::needsAdministratorText(path) + " " + administratorConsole;
     return error("cannot write " + what + " " + quoted(path) + ": " + platform::errorText(code) +
-                 "; nothing was written there" + administratorAdvice(code, path));
+                 "; nothing was written there" + advice);
 }
 
 // Reads both files and makes the patch that has passed its self-check.
