@@ -49,7 +49,7 @@ extern std::string StartDirectory;
 extern uint32_t FileSelected;
 // What the command line asked for: a file that Form1Show selects once the window is shown.
 extern StartArguments Arguments;
-// How the handlers learn about administrator rights and get them.
+// How the handlers learn about administrator rights and get them (set by RunProgram).
 extern const ElevationServices* Elevation;
 // The system's own, for the program.
 extern const ElevationServices SystemElevation;

@@ -1,5 +1,6 @@
-// Start-up: BuildMainForm makes the window and its components and ends with Form1Create, which
-// fills them in, starts the fade-in and hands the music to the player.
+// Start-up: RunProgram reads the command line and runs the window; BuildMainForm makes the window
+// and its components and ends with Form1Create, which fills them in, starts the fade-in and hands
+// the music to the player.
 #include <memory>
 
 #include "gui/application.h"
@@ -7,12 +8,12 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "platform/whole_file.h"
 #include "shell/Unit1.h"
 #include "shell/centring.h"
 #include "shell/info_text.h"
 #include "shell/music_hand_off.h"
-#include "platform/process.h"
 #include "shell/program_file.h"
 
 namespace {
@@ -45,7 +46,7 @@ MainForm* MainFormInstance = nullptr;
 std::string StartDirectory;
 uint32_t FileSelected = 0;
 StartArguments Arguments;
-const ElevationServices* Elevation = &SystemElevation;
+const ElevationServices* Elevation = nullptr;
 
 int RunProgram(const ElevationServices& elevation) {
     Elevation = &elevation;

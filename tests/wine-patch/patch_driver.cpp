@@ -1,6 +1,7 @@
 // Drives the patch program's window from another process and prints what it sees, one step per
 // argument, in order:
-//   window:CAPTION   wait until the top-level window CAPTION is visible and fully opaque
+//   window:CAPTION   wait until the top-level window CAPTION (not a message box, which carries
+//                    its caption too) is visible and fully opaque
 //   click:TEXT       press the button or check box labelled TEXT (posted: returns at once)
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
