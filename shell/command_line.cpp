@@ -24,6 +24,16 @@ bool readNumber(const char*& text, char end, uint64_t limit, uint64_t& value) {
     return text != start;
 }
 
+// The decimal digits of `value`.
+std::string decimal(uint64_t value) {
+    char text[21];
+    char* first = text + sizeof text - 1;
+    *first = '\0';
+    do *--first = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    return first;
+}
+
 // ID:CREATIONTIME, as RestartParameters writes it.
 bool readProcessId(const char* text, platform::ProcessId& process) {
     uint64_t id = 0, created = 0;
@@ -113,7 +123,11 @@ StartArguments ReadStartArguments(const std::vector<std::string>& words) {
 }
 
 std::string RestartParameters(const std::string& target, const platform::ProcessId& self) {
-    // One width of number for both, so that one conversion serves.
-    return afterMarker + std::to_string(uint64_t{self.id}) + ":" + std::to_string(self.creationTime) + " " +
-           QuoteArgument(target);
+    std::string parameters = afterMarker;
+    parameters += decimal(self.id);
+    parameters += ':';
+    parameters += decimal(self.creationTime);
+    parameters += ' ';
+    parameters += QuoteArgument(target);
+    return parameters;
 }

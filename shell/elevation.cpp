@@ -27,6 +27,9 @@ ElevationOffer OfferElevation(const patch::Status& status, const std::string& ta
     case platform::Start::Failed:
         break;
     }
-    services.tell("The patch could not be started again as administrator: " + reason + ".");
+    std::string message = "The patch could not be started again as administrator: ";
+    message += reason;
+    message += '.';
+    services.tell(message);
     return ElevationOffer::Declined;
 }

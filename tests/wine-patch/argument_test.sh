@@ -20,6 +20,19 @@ check "patched" same_as_expected "$CASE/my files/data.bin"
 check "self copy gone after patching" missing "$CASE/Game.exe_backup"
 stop
 
+# --- a name outside the code page, in a folder named so, relative to the start directory ------
+new_case unicode
+mkdir -p "$CASE/Łódź 日本 😀"
+mv "$CASE/data.bin" "$CASE/Łódź 日本 😀/Żółw-データ.bin"
+start "$CASE" "Łódź 日本 😀\Żółw-データ.bin"
+drive "a name outside the code page is selected" "$selected" status
+drive "and patched" "message: Operation completed!" click:Patch! message
+check "patched under its own name" same_as_expected "$CASE/Łódź 日本 😀/Żółw-データ.bin"
+stop
+start "$CASE" "Łódź 日本 😀\Żółw-なし.bin"
+drive "a missing name outside the code page, spelled as given" "message: Cannot open $(winpath "$CASE/Łódź 日本 😀/Żółw-なし.bin"): File not found." message
+stop
+
 # --- a name relative to the start directory, as typed in a console ----------------------------
 new_case relative
 mkdir -p "$HARNESS_DIR/relative-start"

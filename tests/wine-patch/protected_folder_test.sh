@@ -15,9 +15,14 @@ STUB="$WIN32_DIR/tests/wine-patch/elevation_stub.exe"
 
 immutable() { chattr +i "$1" && CLEANUP+=("chattr -i '$1' 2>/dev/null"); }
 
-question() { echo "question: $(winpath "$CASE/data.bin") cannot be changed without administrator rights. Start the patch again as administrator?"; }
+# question [TARGET]: the question for the target (default: data.bin of the case).
+question() { echo "question: $(winpath "${1:-$CASE/data.bin}") cannot be changed without administrator rights. Start the patch again as administrator?"; }
 # The restart's parameters as recorded: the earlier process, then the target in quotes.
-restarted_for() { grep -Eqx -- "--after=[0-9]+:[0-9]+ \"$(winpath "$1" | sed 's/[\\.]/\\&/g')\"" "$CASE/Game.exe.restarts"; }
+restarted_for() {
+  local line pattern='^--after=[0-9]+:[0-9]+ (.*)$'
+  line="$(head -n 1 "$CASE/Game.exe.restarts")"
+  [[ "$line" =~ $pattern ]] && [ "${BASH_REMATCH[1]}" = "\"$(winpath "$1")\"" ]
+}
 one_restart() { [ "$(wc -l <"$CASE/Game.exe.restarts")" = 1 ]; }
 
 # The program that the restart started: once the first has ended, its window is the only one
@@ -53,6 +58,24 @@ $done_" click:Patch! message status
 check "patched by the restarted program" same_as_expected "$CASE/data.bin"
 stop_restarted
 check "one restart" one_restart
+
+# --- Yes for a target named outside the code page, in a folder with spaces ---------------------
+new_case yes-unicode
+target="$CASE/Program Files (x86)/Łódź 日本 😀/Żółw-データ.bin"
+mkdir -p "$(dirname "$target")"
+mv "$CASE/data.bin" "$target"
+immutable "$target"
+start
+drive "the question names the target as spelled" "$dialog
+$(question "$target")" "click:Select file" "open:$(winpath "$target")" question
+chattr -i "$target"
+drive "yes" "" answer:Yes
+first_ended
+check "the restart quotes the target as spelled" restarted_for "$target"
+drive "the restarted program has it selected" "$selected" status
+drive "and patches it" "message: Operation completed!" click:Patch! message
+check "patched by the restarted program under its own name" same_as_expected "$target"
+stop_restarted
 
 # --- No: the handler ends as on the error --------------------------------------------------------
 new_case no
