@@ -8,10 +8,16 @@ add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
                          ${CMAKE_SOURCE_DIR}/platform/whole_file.cpp
                          ${CMAKE_SOURCE_DIR}/platform/file_posix.cpp)
 
-add_executable(selfpatch WIN32 ${CMAKE_SOURCE_DIR}/form.cpp)
-target_link_libraries(selfpatch PRIVATE cxx_runtime shell gui resources manifest)
+# add_stub(TARGET ENTRY.cpp): a program that a patch can be appended to, the window with the entry
+# ENTRY.cpp. The product is one; tests make others with a different entry.
+function(add_stub target entry)
+  add_executable(${target} WIN32 ${entry})
+  target_link_libraries(${target} PRIVATE cxx_runtime shell gui resources manifest)
+  add_dependencies(${target} host_imagecheck)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${HOST_TOOL_imagecheck} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
+
+add_stub(selfpatch ${CMAKE_SOURCE_DIR}/form.cpp)
 set_target_properties(selfpatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_dependencies(selfpatch host_imagecheck)
-add_custom_command(TARGET selfpatch POST_BUILD
-  COMMAND ${HOST_TOOL_imagecheck} $<TARGET_FILE:selfpatch>
-  VERBATIM)

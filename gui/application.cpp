@@ -17,6 +17,7 @@ Form* mainWindow() { return main.get(); }
 int run() {
     ShowWindow(main->handle(), SW_SHOWNORMAL);
     UpdateWindow(main->handle());
+    main->postShown();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

@@ -11,8 +11,9 @@ class Form;
 void setMainWindow(std::unique_ptr<Form> form);
 Form* mainWindow();
 
-// Shows the main window, dispatches messages until the program is marked terminated, then
-// releases the main window and everything it owns. Returns the exit code.
+// Shows the main window (whose onShown then comes first in its message loop), dispatches
+// messages until the program is marked terminated, then releases the main window and
+// everything it owns. Returns the exit code.
 int run();
 
 // A modal box with an OK button and no icon, owned by the main window and captioned with its

@@ -13,6 +13,8 @@ const char* const className = "SelfpatchForm";
 const DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted to itself to grey the system menu's Size command once the system has set up the menu.
 const UINT greySizeCommand = WM_APP + 1;
+// Posted to itself once the window has been shown.
+const UINT shownMessage = WM_APP + 2;
 
 // Draws an open menu of this thread again (menus are windows of the class "#32768").
 BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
@@ -106,6 +108,8 @@ bool Form::close() {
     return true;
 }
 
+void Form::postShown() { PostMessageA(handle_, shownMessage, 0, 0); }
+
 void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED); }
 
 LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -150,6 +154,11 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         // the menu at once; grey it once more when the menu is up, and draw the menu again.
         if (nonResizable_ && HIWORD(lParam)) PostMessageW(handle_, greySizeCommand, 0, 0);
         break;
+    case shownMessage: {
+        HandlerScope running;
+        onShown(*this);
+        return 0;
+    }
     case greySizeCommand:
         greySize();
         EnumThreadWindows(GetCurrentThreadId(), redrawMenu, 0);

@@ -65,6 +65,10 @@ public:
     // Called on every close request with accept = true; setting accept to false keeps the window.
     // Once a request is accepted the handler is detached and the program is marked terminated.
     CloseQuery onClose;
+    // Called once, as a click handler is, when the message loop takes the message postShown()
+    // queued after the window was first shown.
+    Notify onShown;
+    void postShown();
 
 private:
     static LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,7 +5,8 @@
 namespace patch {
 
 FileError systemError(FileAction action, const std::string& path) {
-    return {action, path, platform::errorText(platform::lastError())};
+    int code = platform::lastError();
+    return {action, path, platform::errorText(code), code};
 }
 
 std::string errorMessage(const FileError& error) {

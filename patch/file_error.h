@@ -12,6 +12,7 @@ struct FileError {
     FileAction action = FileAction::Open;
     std::string path;    // the file's full path, as the engine was given it
     std::string reason;  // the system's text, or what was missing in the file
+    int code = 0;        // the system's error code (platform::lastError()); 0 when the file was at fault
 };
 
 // The error that the last failed platform call left, with the system's text for it.

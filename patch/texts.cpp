@@ -27,4 +27,8 @@ std::string replaceBackupQuestion(const std::string& targetPath) {
     return "Replace the existing backup copy " + platform::fileNameOf(targetPath) + "_backup?";
 }
 
+std::string needsAdministratorText(const std::string& path) {
+    return path + " cannot be changed without administrator rights.";
+}
+
 }  // namespace patch

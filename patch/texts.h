@@ -21,4 +21,8 @@ std::string backupNotCreatedText(const std::string& targetPath);
 std::string replaceBackupQuestion(const std::string& targetPath);
 extern const char patchWithoutBackupQuestion[];  // "Patch the file without a backup copy?"
 
+// "PATH cannot be changed without administrator rights.", after the system refused PATH for want
+// of them; the window and the tools go on with how to get them.
+std::string needsAdministratorText(const std::string& path);
+
 }  // namespace patch

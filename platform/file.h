@@ -11,6 +11,13 @@ namespace platform {
 int lastError();
 // The system's text for an error code, without a trailing line break or full stop.
 std::string errorText(int code);
+// True when the system refused `path` (to be opened, written or created in its folder) for want
+// of rights, with the error `code`: someone with administrator rights could do it. Not for a
+// file marked read-only or a folder, which the system refuses with the same code on Windows.
+bool refusedForRights(int code, const char* path);
+// True when `code` says the system refuses writing there at all (no rights, a read-only or
+// protected file or folder, read-only media), rather than that the file is busy or missing.
+bool refusedWriting(int code);
 
 class File {
 public:

@@ -12,6 +12,12 @@ int lastError() { return errno; }
 
 std::string errorText(int code) { return std::strerror(code); }
 
+// Only EACCES: the permission bits, which root is not held to. EPERM (an immutable file, say)
+// stops root too.
+bool refusedForRights(int code, const char*) { return code == EACCES; }
+
+bool refusedWriting(int code) { return code == EACCES || code == EPERM || code == EROFS; }
+
 bool File::open(const char* path, Mode mode) {
     close();
     int fd = ::open(path, mode == Mode::ReadShared ? O_RDONLY : O_RDWR);

@@ -31,6 +31,16 @@ std::string errorText(int code) {
     return result;
 }
 
+bool refusedForRights(int code, const char* path) {
+    if (code != ERROR_ACCESS_DENIED) return false;
+    // A missing file counts: the refusal was its folder's.
+    DWORD attributes = GetFileAttributesW(toUtf16(path).c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES ||
+           !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool refusedWriting(int code) { return code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT; }
+
 bool File::open(const char* path, Mode mode) {
     close();
     const Utf16 name = toUtf16(path);

@@ -27,4 +27,12 @@ std::string currentDirectory();
 // Makes path the current directory; false when the system refuses.
 bool setCurrentDirectory(const std::string& path);
 
+// The path as a full path, taken from the current folder when it is relative; unchanged if the
+// system cannot tell.
+std::string fullPath(const std::string& path);
+
+// The user's folder for temporary files, ending in a folder separator: GetTempPathW on Windows,
+// $TMPDIR or else /tmp/ on POSIX.
+std::string temporaryFolder();
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace platform {
@@ -28,5 +29,19 @@ std::string currentDirectory() {
 }
 
 bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::string fullPath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    std::string folder = currentDirectory();
+    if (folder.empty()) return path;
+    return folder + (folder == "/" ? "" : "/") + path;
+}
+
+std::string temporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string result = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+    if (result.back() != '/') result += '/';
+    return result;
+}
 
 }  // namespace platform

@@ -40,4 +40,22 @@ std::string currentDirectory() {
 
 bool setCurrentDirectory(const std::string& path) { return SetCurrentDirectoryW(toUtf16(path).c_str()) != 0; }
 
+std::string fullPath(const std::string& path) {
+    const Utf16 relative = toUtf16(path);
+    const DWORD room = GetFullPathNameW(relative.c_str(), 0, nullptr, nullptr);
+    if (room == 0) return path;
+    Utf16 full(room, L'\0');
+    const DWORD n = GetFullPathNameW(relative.c_str(), room, &full[0], nullptr);
+    if (n == 0 || n >= room) return path;
+    return toUtf8(Utf16View(full.data(), n));
+}
+
+std::string temporaryFolder() {
+    // The system's answer is at most MAX_PATH + 1 characters, the zero included.
+    Utf16 folder(MAX_PATH + 1, L'\0');
+    const DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), &folder[0]);
+    if (n == 0 || n >= folder.size()) return std::string();
+    return toUtf8(Utf16View(folder.data(), n));
+}
+
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include "gui/picture.h"
 #include "gui/string_grid.h"
 #include "gui/timer.h"
+#include "shell/command_line.h"
+#include "shell/elevation.h"
 
 // One per run, owned by Form1 and released with it. The fields only refer to components; Form1
 // (or the control's parent window) owns them.
@@ -30,6 +32,7 @@ struct MainForm : gui::Object {
     gui::StringGrid* RecordGrid = nullptr;  // hidden table of the patch's records
 
     void Form1Create(gui::Object& sender);
+    void Form1Show(gui::Object& sender);
     void FadeInTimerTick(gui::Object& sender);
     void FadeOutTimerTick(gui::Object& sender);
     void Form1Close(gui::Object& sender, bool& accept);
@@ -44,8 +47,19 @@ extern MainForm* MainFormInstance;
 extern std::string StartDirectory;
 // 1 once "Select file" has opened a target that "Patch!" may write.
 extern uint32_t FileSelected;
+// What the command line asked for: a file that Form1Show selects once the window is shown.
+extern StartArguments Arguments;
+// How the handlers learn about administrator rights and get them (set by RunProgram).
+extern const ElevationServices* Elevation;
+// The system's own, for the program.
+extern const ElevationServices SystemElevation;
 
 // Creates MainForm (stored in instance at once), Form1 as the main window with every component,
 // centres the hidden window, and ends by calling Form1Create. False, before Form1Create, when the
 // system could not create Form1's window or one of its controls.
 bool BuildMainForm(MainForm*& instance);
+
+// The program after its entry: reads the command line, waits for the earlier instance that
+// started it again as administrator to end, builds the main form and runs it until it closes.
+// The exit code.
+int RunProgram(const ElevationServices& elevation);

@@ -2,7 +2,7 @@
 // the close handler. The steps themselves are in fade_steps.cpp.
 #include "platform/file.h"
 #include "shell/fade_steps.h"
-#include "shell/program_file.h"
+#include "shell/self_copy.h"
 #include "shell/Unit1.h"
 
 void MainForm::FadeInTimerTick(gui::Object&) {

@@ -1,5 +1,6 @@
 // "Select file" and "Patch!": the two handlers over the patch engine, with the steps they share
-// (the self copy, the record table, showing a failed engine step).
+// (the self copy, the record table, showing a failed engine step), and the selection of the file
+// the program was started with.
 #include "gui/application.h"
 #include "patch/engine.h"
 #include "patch/listing.h"
@@ -7,19 +8,20 @@
 #include "patch/texts.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "shell/Unit1.h"
+#include "shell/elevation.h"
 #include "shell/program_file.h"
+#include "shell/self_copy.h"
 
 namespace {
 
-// Copies the running program to its self copy, from which the patch is read (the running file
-// itself is never opened). Says so when the copy fails and returns either way: an older self
-// copy may still be there to read.
-void MakeSelfCopy() {
+// Makes the self copy (self_copy.h). Says so when it cannot be made and returns either way: an
+// older self copy may still be there to read.
+void MakeOrReportSelfCopy() {
     platform::setCurrentDirectory(StartDirectory);
     std::string program = platform::programPath();
-    if (!platform::copyFile(program.c_str(), SelfCopyPath().c_str()))
-        gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
+    if (!MakeSelfCopy(program)) gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
 }
 
 // Fills RecordGrid as the engine walks the records: row r holds record r + 1 (number, offset,
@@ -61,23 +63,58 @@ bool MakeTargetBackup(const std::string& target) {
     return gui::askYesNo(patch::patchWithoutBackupQuestion);
 }
 
-// Shows why an engine step failed: "Wrong IPS file!" (which also clears FileSelected) or the
-// file error with the file's full path and the system's reason.
-void ReportFailure(const patch::Status& status) {
+// Shows why an engine step on `target` failed: "Wrong IPS file!" (which also clears
+// FileSelected) or the file error with the file's full path and the system's reason. A target
+// refused for want of rights may instead be patched by the program started again as
+// administrator; this window then closes.
+void ReportFailure(const patch::Status& status, const std::string& target) {
     if (status.kind == patch::Status::Kind::WrongHeader) {
         gui::showMessage(patch::wrongIpsText);
         FileSelected = 0;
-    } else {
-        gui::showMessage(patch::errorMessage(status.error).c_str());
+        return;
     }
+    switch (OfferElevation(status, target, Arguments.restarted, platform::currentProcess(), *Elevation)) {
+    case ElevationOffer::NotMade:
+        gui::showMessage(patch::errorMessage(status.error).c_str());
+        break;
+    case ElevationOffer::Declined:
+        break;
+    case ElevationOffer::Restarted:
+        // Queued: handled as any close request once this handler has ended.
+        PostMessageA(MainFormInstance->Form1->handle(), WM_CLOSE, 0, 0);
+        break;
+    }
+}
+
+// "Select file" once the target is chosen: a fresh self copy, the patch located in it and every
+// record listed, with the target opened for writing but not written, so that a damaged patch or
+// an unwritable target is refused before "Patch!" changes anything. The program's own files are
+// refused as the target before anything is done.
+void SelectTarget(MainForm& self) {
+    const std::string target = self.OpenDialog->fileName();
+    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
+    if (std::string refusal = OwnFileRefusal(target, platform::programPath(), SelfCopyPath()); !refusal.empty()) {
+        gui::showMessage(refusal.c_str());
+        return;
+    }
+    FileSelected = 1;
+    RecordTable table(*self.RecordGrid);
+    MakeOrReportSelfCopy();
+    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table);
+    if (!status.ok()) {
+        ReportFailure(status, target);
+        // "Patch!" would only meet the same failure: a new selection is needed.
+        FileSelected = 0;
+        return;
+    }
+    self.PatchButton->setEnabled(true);
+    self.Label1->setText("     Status: file selected!");
+    self.Label1->setTextColour(0xFF0000);
 }
 
 }  // namespace
 
-// "Select file": the user chooses the target; the patch is located in a fresh self copy and every
-// record is listed, with the target opened for writing but not written, so that a damaged patch
-// or an unwritable target is refused before "Patch!" changes anything. The program's own files
-// are refused as the target before anything is done.
+// "Select file": the user chooses the target, which is then selected.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     FileSelected = 0;
@@ -93,25 +130,18 @@ void MainForm::SelectButtonClick(gui::Object&) {
         gui::showMessage(("Cannot choose the file: " + self.OpenDialog->failure() + ".").c_str());
         return;
     }
-    const std::string target = self.OpenDialog->fileName();
-    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
-    if (std::string refusal = OwnFileRefusal(target, platform::programPath(), SelfCopyPath()); !refusal.empty()) {
-        gui::showMessage(refusal.c_str());
-        return;
-    }
-    FileSelected = 1;
-    RecordTable table(*self.RecordGrid);
-    MakeSelfCopy();
-    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table);
-    if (!status.ok()) {
-        ReportFailure(status);
-        // "Patch!" would only meet the same failure: a new selection is needed.
-        FileSelected = 0;
-        return;
-    }
-    self.PatchButton->setEnabled(true);
-    self.Label1->setText("     Status: file selected!");
-    self.Label1->setTextColour(0xFF0000);
+    SelectTarget(self);
+}
+
+// Once the window is shown: the file the program was started with (dropped on its icon, or
+// named in a console, or passed on by the instance that started it again as administrator) is
+// selected as "Select file" selects the file chosen in the dialog.
+void MainForm::Form1Show(gui::Object&) {
+    MainForm& self = *MainFormInstance;
+    if (Arguments.file.empty()) return;
+    FileSelected = 0;
+    self.OpenDialog->setFileName(Arguments.file);
+    SelectTarget(self);
 }
 
 // "Patch!": backs the target up when asked, then writes every record of the self copy's patch
@@ -134,7 +164,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
     const std::string selfCopy = SelfCopyPath();
     patch::Status status = patch::applyPatch(selfCopy, target, &table);
     if (!status.ok()) {
-        ReportFailure(status);
+        ReportFailure(status, target);
         return;
     }
     if (!platform::deleteFile(selfCopy.c_str()))

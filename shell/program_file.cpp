@@ -1,14 +1,11 @@
 #include "shell/program_file.h"
 
-#include "patch/texts.h"
 #include "platform/file_identity.h"
 #include "platform/path.h"
 
 std::string BaseName(const std::string& programPath) {
     return platform::withoutExtension(platform::fileNameOf(programPath));
 }
-
-std::string SelfCopyPath() { return patch::backupPathOf(platform::programPath()); }
 
 std::string OwnFileRefusal(const std::string& target, const std::string& program, const std::string& selfCopy) {
     if (platform::sameFile(target.c_str(), program.c_str()))

@@ -7,10 +7,6 @@
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);
 
-// The self copy the patch engine reads the patch from: the program's full path followed by
-// "_backup", wherever the program was started from.
-std::string SelfCopyPath();
-
 // The message that refuses target as the file to patch when it is the program file or its self
 // copy: patching either would destroy the patch itself. Files are compared by identity, so another
 // spelling, a short name or a hard link of either is refused too. Empty for any other file.

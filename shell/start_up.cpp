@@ -1,5 +1,6 @@
-// Start-up: BuildMainForm makes the window and its components and ends with Form1Create, which
-// fills them in, starts the fade-in and hands the music to the player.
+// Start-up: RunProgram reads the command line and runs the window; BuildMainForm makes the window
+// and its components and ends with Form1Create, which fills them in, starts the fade-in and hands
+// the music to the player.
 #include <memory>
 
 #include "gui/application.h"
@@ -7,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "platform/whole_file.h"
 #include "shell/Unit1.h"
 #include "shell/centring.h"
@@ -43,6 +45,23 @@ void CentreForm(gui::Form& form) {
 MainForm* MainFormInstance = nullptr;
 std::string StartDirectory;
 uint32_t FileSelected = 0;
+StartArguments Arguments;
+const ElevationServices* Elevation = nullptr;
+
+int RunProgram(const ElevationServices& elevation) {
+    Elevation = &elevation;
+    Arguments = ReadStartArguments(SplitCommandLine(platform::commandLine()));
+    // Both use the same self copy, which each close request of the earlier one deletes. Should
+    // it never end, this one starts all the same after two minutes.
+    if (Arguments.restarted) platform::waitForProcessEnd(Arguments.earlier, 120000);
+    if (!BuildMainForm(MainFormInstance)) {
+        // Out of window resources, say: without its window the program can do nothing.
+        gui::showMessage("The program's window could not be created.");
+        return 1;
+    }
+    gui::run();
+    return 0;
+}
 
 bool BuildMainForm(MainForm*& instance) {
     auto* record = new MainForm;
@@ -56,6 +75,7 @@ bool BuildMainForm(MainForm*& instance) {
     if (!form.exists()) return false;
     form.setClientSize(337, 393);
     form.onClose = gui::closeQuery<&MainForm::Form1Close>(record);
+    form.onShown = gui::notify<&MainForm::Form1Show>(record);
 
     record->FadeInTimer = &form.make<gui::Timer>(form, 1u);
     record->FadeInTimer->onTick = gui::notify<&MainForm::FadeInTimerTick>(record);

@@ -74,8 +74,9 @@ const Inputs& inputs() {
 
 void readBoth(Bytes& a, Bytes& b) {
     std::string reason;
-    if (!mkselfpatch::readWholeFile(inputs().original, a, reason) ||
-        !mkselfpatch::readWholeFile(inputs().modified, b, reason))
+    int error = 0;
+    if (!mkselfpatch::readWholeFile(inputs().original, a, reason, error) ||
+        !mkselfpatch::readWholeFile(inputs().modified, b, reason, error))
         std::abort();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -193,6 +194,40 @@ TEST(Ipsapply, ReadOnlyTarget) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot open " + t.path() + ": Operation not permitted.\n");
     EXPECT_EQ(t.content(), pattern(40, 3));
+}
+
+// A target, or its folder for --backup, that the user may not write: the error, then the way to
+// the rights it wants. As root the test runs ipsapply as nobody, whom the permissions refuse.
+TEST(Ipsapply, RefusedForWantOfRights) {
+    TempFile c(container(program(), stream(encode(records))));
+    TempFile t(pattern(40, 3), "data.bin");
+    TempFile folder(pattern(40, 3), "data.bin");
+    const std::string advice = " cannot be changed without administrator rights. Run ipsapply again in a console started as administrator.\n";
+    for (const std::string& path : {c.directory(), t.directory(), folder.directory()})
+        ASSERT_EQ(std::system(("chmod 755 " + shellWord(path)).c_str()), 0);
+    ASSERT_EQ(std::system(("chmod 666 " + shellWord(c.path()) + " " + shellWord(folder.path())).c_str()), 0);
+    ASSERT_EQ(std::system(("chmod 444 " + shellWord(t.path())).c_str()), 0);
+    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string program = asUser + IPSAPPLY;
+
+    const struct {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {shellWord(c.path()) + " " + shellWord(t.path()),
+         "Cannot open " + t.path() + ": Permission denied.\n" + t.path() + advice},
+        {"--backup " + shellWord(c.path()) + " " + shellWord(folder.path()),
+         "Backup copy of the file data.bin_backup has not been created!\n" + folder.path() + "_backup" + advice},
+    };
+    for (const auto& k : cases) {
+        std::string out = c.directory() + "/stdout", err = c.directory() + "/stderr";
+        int raw = std::system((program + " " + k.arguments + " >" + shellWord(out) + " 2>" + shellWord(err)).c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << k.arguments;
+        EXPECT_EQ(readText(err), k.says);
+    }
+    EXPECT_EQ(t.content(), pattern(40, 3));
+    EXPECT_EQ(folder.content(), pattern(40, 3));
+    EXPECT_FALSE(exists(folder.path() + "_backup"));
 }
 
 // The disk fills up while records are written: a write error naming the target; what was written

@@ -2,6 +2,8 @@
 # The Windows build of ipsapply under Wine with names outside the system code page: they arrive
 # as they are spelled, the files they name are listed, backed up and patched, and its messages
 # spell them as the file system does, both into a pipe (UTF-8) and onto a console (wide text).
+# A target refused for want of rights (immutable, "Access denied" under Wine) is named with the
+# advice to run ipsapply as administrator.
 # Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH
 set -euo pipefail
 win32="$(cd "$1" && pwd)"
@@ -45,6 +47,19 @@ harness_run 60 ./ipsapply.exe "$patch" "$missing" >/dev/null 2>missing.err || st
 [ "$status" = 1 ] || fail "a missing target gave exit code $status"
 [ "$(tr -d '\r' <missing.err)" = "Cannot open $missing: File not found." ] || fail "the message: $(cat missing.err)"
 echo "ok   a pipe gets the message in UTF-8"
+
+# A target the system refuses for want of rights: the error, then the way to them.
+cp ../original.bin locked.bin
+chattr +i locked.bin
+status=0
+harness_run 60 ./ipsapply.exe "$patch" locked.bin >/dev/null 2>locked.err || status=$?
+chattr -i locked.bin
+[ "$status" = 1 ] || fail "a refused target gave exit code $status"
+[ "$(tr -d '\r' <locked.err)" = "Cannot open locked.bin: Access denied.
+locked.bin cannot be changed without administrator rights. Run ipsapply again in a console started as administrator." ] ||
+  fail "a refused target says: $(cat locked.err)"
+cmp -s locked.bin ../original.bin || fail "the refused target changed"
+echo "ok   a target refused for want of rights names the way to them"
 
 # The same onto a console: Wine gives a program started on a terminal a console, whose code page
 # (437 here) has none of these characters; written as wide text, the terminal gets them in UTF-8.

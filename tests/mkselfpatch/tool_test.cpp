@@ -336,6 +336,51 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
     }
 }
 
+// Files the user may not read or write: the system's reason, then the way to the rights it
+// wants; nothing of the kind where rights would not help. As root the test runs mkselfpatch as
+// nobody, whom the permissions refuse.
+TEST_F(MkselfpatchTool, NamesAdministratorRightsWhereTheyWouldHelp) {
+    Pair p = changedAt(5000, {10});
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    writeFile(dir / "secret", p.original);
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir, fs::perms(0755));
+    fs::permissions(dir / "locked", fs::perms(0555));
+    fs::permissions(dir / "secret", fs::perms(0));
+    const std::string console = "Run mkselfpatch again in a console started as administrator\n";
+    const std::string locked = (dir / "locked" / "fix.exe").string(), secret = (dir / "secret").string();
+
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } refusals[] = {
+        {{stub.string(), (dir / "a").string(), (dir / "b").string(), locked},
+         "cannot write OUTPUT '" + locked + "': Permission denied; nothing was written there. " + locked +
+             " cannot be changed without administrator rights. " + console},
+        {{stub.string(), secret, (dir / "b").string(), (dir / "fix.exe").string()},
+         "cannot read ORIGINAL '" + secret + "': Permission denied. Reading it needs administrator rights. " + console},
+        {{stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "no" / "fix.exe").string()},
+         "cannot write OUTPUT '" + (dir / "no" / "fix.exe").string() +
+             "': No such file or directory; nothing was written there\n"},
+    };
+    for (const auto& c : refusals) {
+        std::vector<std::string> args = {"--stub"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r;
+        if (geteuid() == 0) {
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", MKSELFPATCH});
+            r = run("/usr/bin/setpriv", args);
+        } else {
+            r = mkselfpatch(args);
+        }
+        EXPECT_EQ(r.status, 1) << c.says;
+        EXPECT_EQ(r.err, "mkselfpatch: " + c.says);
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "locked"));
+    EXPECT_FALSE(fs::exists(dir / "fix.exe"));
+}
+
 // OUTPUT on a small file system: when the new program does not fit, the old OUTPUT survives
 // whole and no temporary file stays behind.
 TEST_F(MkselfpatchTool, AFullDiskLeavesTheOldOutputWhole) {

@@ -2,7 +2,8 @@
 # The Windows build of mkselfpatch under Wine, end to end: it makes a patch program from the stub
 # beside it, copies the text and the music beside the program, and the program patches a copy of
 # ORIGINAL into MODIFIED (applied with the native ipsapply). Also a refusal, an unwritable OUTPUT,
-# and the same patch as the native build.
+# one refused for want of rights (an immutable folder, "Access denied" under Wine), and the same
+# patch as the native build.
 # Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH IPSAPPLY
 set -euo pipefail
 win32="$(cd "$1" && pwd)"
@@ -58,12 +59,20 @@ status=$?
 harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'no\such\folder\fix.exe' \
   >/dev/null 2>unwritable.err
 status2=$?
+mkdir locked
+chattr +i locked
+harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'locked\fix.exe' >/dev/null 2>locked.err
+status3=$?
+chattr -i locked
 set -e
 [ "$status" = 1 ] || fail "a shorter MODIFIED gave exit code $status"
 grep -q "never truncates" refused.err || fail "refusal says: $(cat refused.err)"
 [ "$(cat kept.exe)" = old ] || fail "a refused run changed OUTPUT"
 [ "$status2" = 1 ] || fail "an unwritable OUTPUT gave exit code $status2"
 grep -q "cannot write OUTPUT" unwritable.err || fail "unwritable OUTPUT says: $(cat unwritable.err)"
+[ "$status3" = 1 ] || fail "an OUTPUT refused for want of rights gave exit code $status3"
+grep -q "cannot write OUTPUT 'locked.fix.exe': Access denied; nothing was written there. locked.fix.exe cannot be changed without administrator rights. Run mkselfpatch again in a console started as administrator" locked.err ||
+  fail "an OUTPUT refused for want of rights says: $(cat locked.err)"
 if ls ./*.tmp >/dev/null 2>&1; then fail "temporary files left: $(ls ./*.tmp)"; fi
 # Names outside the system code page arrive as they are spelled, name the files written, and the
 # messages spell them so.

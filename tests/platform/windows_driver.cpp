@@ -1,8 +1,9 @@
 // The platform layer's Windows side where it differs from the POSIX side, run under Wine: file
 // names ("\", "/" and a drive's ":" separate folders), the program's own path, names outside the
 // system code page through every file operation, the current directory and the text of the system
-// code page, and file identity (which the system answers by volume and file index). Prints one line
-// per check; exit code 0 when all pass.
+// code page, file identity (which the system answers by volume and file index), full paths, the
+// temporary folder, and which refusals want administrator rights. Prints one line per check; exit
+// code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
@@ -175,6 +176,49 @@ void fileIdentity() {
     RemoveDirectoryW(folder.c_str());
 }
 
+// Full paths from the current directory, and the temporary folder.
+void fullPathsAndTheTemporaryFolder() {
+    std::string here = platform::currentDirectory();
+    if (here.back() != '\\') here += '\\';
+    check(platform::fullPath("data.bin"), here + "data.bin", "fullPath", "data.bin");
+    check(platform::fullPath("C:\\a\\..\\b.bin"), "C:\\b.bin", "fullPath", "C:\\a\\..\\b.bin");
+    const std::string temporary = platform::temporaryFolder();
+    check(temporary.substr(temporary.size() - 1), "\\", "last character of", "temporaryFolder()");
+    DWORD attributes = GetFileAttributesW(platform::toUtf16(temporary).c_str());
+    check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY), "temporaryFolder() is a folder");
+}
+
+// Access denied on a file with rights to it that the program lacks: rights would help. Not on a
+// file marked read-only or a folder, which the system refuses with the same code.
+void refusals() {
+    const std::string temporary = platform::temporaryFolder();
+    const std::string file = temporary + "rights.bin", readOnly = temporary + "read-only.bin";
+    check(makeFile(platform::toUtf16(file), "x") && makeFile(platform::toUtf16(readOnly), "x"), "the files made");
+    SetFileAttributesW(platform::toUtf16(readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
+    const struct {
+        int code;
+        std::string path;
+        const char* expected;
+    } cases[] = {
+        {ERROR_ACCESS_DENIED, file, "yes"},
+        {ERROR_ACCESS_DENIED, temporary + "missing.bin", "yes"},  // the folder refused it
+        {ERROR_ACCESS_DENIED, readOnly, "no"},
+        {ERROR_ACCESS_DENIED, temporary, "no"},
+        {ERROR_SHARING_VIOLATION, file, "no"},
+        {ERROR_FILE_NOT_FOUND, temporary + "missing.bin", "no"},
+    };
+    for (const auto& c : cases)
+        check(platform::refusedForRights(c.code, c.path.c_str()) ? "yes" : "no", c.expected,
+              ("refusedForRights " + std::to_string(c.code)).c_str(), c.path.c_str());
+    SetFileAttributesW(platform::toUtf16(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(platform::toUtf16(readOnly).c_str());
+    DeleteFileW(platform::toUtf16(file).c_str());
+    for (int code : {ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT})
+        check(platform::refusedWriting(code) ? "yes" : "no", "yes", "refusedWriting", std::to_string(code).c_str());
+    for (int code : {ERROR_SHARING_VIOLATION, ERROR_FILE_NOT_FOUND, ERROR_DISK_FULL})
+        check(platform::refusedWriting(code) ? "yes" : "no", "no", "refusedWriting", std::to_string(code).c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -192,5 +236,7 @@ int main() {
     longPath();
     systemCodePage();
     fileIdentity();
+    fullPathsAndTheTemporaryFolder();
+    refusals();
     return failures == 0 ? 0 : 1;
 }

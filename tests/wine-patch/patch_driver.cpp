@@ -1,6 +1,7 @@
 // Drives the patch program's window from another process and prints what it sees, one step per
 // argument, in order:
-//   window:CAPTION   wait until the top-level window CAPTION is visible and fully opaque
+//   window:CAPTION   wait until the top-level window CAPTION (not a message box, which carries
+//                    its caption too) is visible and fully opaque
 //   click:TEXT       press the button or check box labelled TEXT (posted: returns at once)
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
@@ -11,9 +12,12 @@
 //                    "status: TEXT (COLOUR)", the colour being blue, green or black as drawn on
 //                    the screen once it shows the colour that goes with the text (or after the
 //                    patience)
+//   question         wait for a message box, print "question: TEXT", leave it open
+//   press:Yes|No     wait for a message box and press Yes or No
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
 //   memo             print "memo: TEXT", the information memo's text
 //   close            post a close request to the window
+//   ended            wait until the program's process has ended
 //   short:PATH       print "short: SHORTPATH", the system's short 8.3 name of PATH (needs no window)
 //   idle             wait until the program waits for input; fail if a dialog is open
 //   foreign          post and send the window and its panel messages it did not ask for: timer
@@ -136,9 +140,13 @@ int opacityOf(HWND window) {
 bool opaque(HWND window) { return opacityOf(window) == 255; }
 
 bool stepWindow(const char* caption) {
+    // Message boxes carry the window's caption too; they are dialogs.
     mainWindow = waitFor([&] {
-        HWND w = FindWindowW(nullptr, platform::toUtf16(caption).c_str());
-        return w && IsWindowVisible(w) && opaque(w) ? w : nullptr;
+        const platform::Utf16 wanted = platform::toUtf16(caption);
+        HWND w = nullptr;
+        while ((w = FindWindowExW(nullptr, w, nullptr, wanted.c_str())) != nullptr)
+            if (classOf(w) != "#32770" && IsWindowVisible(w) && opaque(w)) return w;
+        return w;
     });
     if (!mainWindow) return fail(std::string("no window ") + caption);
     GetWindowThreadProcessId(mainWindow, &programProcess);
@@ -200,6 +208,30 @@ bool stepAnswer(const std::string& answer) {
         return fail("no button " + answer);
     }
     return waitGone(box) || fail("question stays");
+}
+
+bool stepQuestion() {
+    HWND box = waitFor([] { return dialogs().messageBox; });
+    if (!box) return fail("no message box");
+    std::printf("question: %s\n", textOf(GetDlgItem(box, 0xFFFF)).c_str());
+    return true;
+}
+
+bool stepPress(const std::string& button) {
+    HWND box = waitFor([] { return dialogs().messageBox; });
+    if (!box) return fail("no message box");
+    int command = button == "Yes" ? IDYES : button == "No" ? IDNO : 0;
+    if (!command || !GetDlgItem(box, command)) return fail("no button " + button);
+    PostMessageA(box, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    return waitGone(box) || fail("message box stays");
+}
+
+bool stepEnded() {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, programProcess);
+    if (!process) return true;  // gone already
+    bool ended = WaitForSingleObject(process, patienceMs) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended || fail("the program did not end");
 }
 
 bool stepIdle() {
@@ -353,7 +385,10 @@ bool run(const std::string& step) {
     if (name == "open") return stepOpen(argument);
     if (name == "cancel") return stepCancel();
     if (name == "message") return stepMessage();
+    if (name == "question") return stepQuestion();
     if (name == "answer") return stepAnswer(argument);
+    if (name == "press") return stepPress(argument);
+    if (name == "ended") return stepEnded();
     if (name == "status") return stepStatus();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();

@@ -13,6 +13,7 @@
 #include "patch/listing.h"
 #include "patch/texts.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "platform/tool_main.h"
 
 namespace {
@@ -30,13 +31,23 @@ int usage() {
     return 1;
 }
 
-// Prints why the engine stopped; the exit status.
+// After the system refused `path` with `code`: how to get the rights it wants, if that is why.
+void adviseAdministrator(int code, const std::string& path) {
+    if (platform::refusedForRights(code, path.c_str()))
+        platform::writeError(patch::needsAdministratorText(path) +
+                             " Run ipsapply again in a console started as administrator.\n");
+}
+
+// Prints why the engine stopped, and where the system refused a file for want of rights, how to
+// get them; the exit status.
 int report(const patch::Status& status) {
     if (status.ok()) return 0;
-    if (status.kind == patch::Status::Kind::WrongHeader)
+    if (status.kind == patch::Status::Kind::WrongHeader) {
         platform::writeError(std::string(patch::wrongIpsText) + "\n");
-    else
-        platform::writeError(patch::errorMessage(status.error) + "\n");
+        return 1;
+    }
+    platform::writeError(patch::errorMessage(status.error) + "\n");
+    adviseAdministrator(status.error.code, status.error.path);
     return 1;
 }
 
@@ -72,8 +83,11 @@ int toolMain(const std::vector<std::string>& arguments) {
 
     const std::string& target = paths[1];
     if (backup) {
-        if (!platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
+        const std::string backupPath = patch::backupPathOf(target);
+        if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
+            int code = platform::lastError();
             platform::writeError(patch::backupNotCreatedText(target) + "\n");
+            adviseAdministrator(code, backupPath);
             return 1;
         }
         platform::writeError(patch::backupCreatedText(target) + "\n");

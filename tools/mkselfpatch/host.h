@@ -12,8 +12,7 @@ bool sameFile(const std::string& a, const std::string& b);
 
 // Writes `bytes` to a new temporary file beside `path` and renames it onto `path`, so that `path`
 // holds either what it held before or all of `bytes`, never a part. False with the system's
-// reason; the temporary file is gone then.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& reason);
+// error code (platform::errorText gives its text); the temporary file is gone then.
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error);
 
 }  // namespace mkselfpatch

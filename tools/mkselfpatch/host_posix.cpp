@@ -63,11 +63,10 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& reason) {
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error) {
     TemporaryFile temporary(path + ".XXXXXX");
     if (!temporary.created() || !temporary.write(bytes) || !temporary.closeAndRename(path)) {
-        reason = platform::errorText(errno);
+        error = errno;  // before the temporary file's removal can change it
         return false;
     }
     return true;

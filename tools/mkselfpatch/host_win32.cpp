@@ -44,7 +44,9 @@ public:
 
     bool created() const { return created_; }
     bool fill(const std::vector<uint8_t>& bytes) {
-        Handle file(CreateFileW(name_, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+        // Creates the file should it not be there: Wine's GetTempFileNameW answers with a name
+        // also where the folder refuses new files, and creating it here gives the real reason.
+        Handle file(CreateFileW(name_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return failed();
         for (size_t done = 0; done < bytes.size();) {
@@ -92,12 +94,11 @@ bool sameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& reason) {
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error) {
     std::string folder = platform::folderOf(path);
     TemporaryFile temporary(folder.empty() ? std::string(".") : folder);
     if (!temporary.created() || !temporary.fill(bytes) || !temporary.renameTo(path)) {
-        reason = platform::errorText(static_cast<int>(temporary.error()));
+        error = static_cast<int>(temporary.error());
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "patch/ips.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "patch/texts.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
@@ -39,9 +40,14 @@ struct Input {
     Bytes bytes;
 };
 
+const char administratorConsole[] = "Run mkselfpatch again in a console started as administrator";
+
 bool read(Input& input) {
     std::string reason;
-    if (readWholeFile(input.path, input.bytes, reason)) return true;
+    int code = 0;
+    if (readWholeFile(input.path, input.bytes, reason, code)) return true;
+    if (platform::refusedForRights(code, input.path.c_str()))
+        reason += std::string(". Reading it needs administrator rights. ") + administratorConsole;
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
@@ -85,9 +91,13 @@ bool distinct(const std::string& what, const std::string& path, const std::vecto
 }
 
 bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
-    std::string reason;
-    if (writeFileAtomically(path, bytes, reason)) return true;
-    return error("cannot write " + what + " " + quoted(path) + ": " + reason + "; nothing was written there");
+    int code = 0;
+    if (writeFileAtomically(path, bytes, code)) return true;
+    std::string advice;
+    if (platform::refusedForRights(code, path.c_str()))
+        advice = ". " + patch::needsAdministratorText(path) + " " + administratorConsole;
+    return error("cannot write " + what + " " + quoted(path) + ": " + platform::errorText(code) +
+                 "; nothing was written there" + advice);
 }
 
 // Reads both files and makes the patch that has passed its self-check.
