@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "patch/check_data.h"
+#include "patch/crc32.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -265,7 +268,8 @@ TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     roundTrip(dir / "out/fix.final.exe", p.original, p.modified, records);
 }
 
-TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAlone) {
+// The program is the stub, the plain IPS patch that --ips-only writes, then the check data.
+TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
     Pair p = changedAt(5000, {10, 4000});
     writeFile(dir / "a", p.original);
     writeFile(dir / "b", p.modified);
@@ -274,7 +278,14 @@ TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAlone) {
                            (dir / "p.exe").string()}).status, 0);
     Bytes ips = readFile(dir / "p.ips"), program = readFile(dir / "p.exe"), stubBytes = readFile(stub);
     ASSERT_EQ(std::string(ips.begin(), ips.begin() + 5), "PATCH");
-    EXPECT_TRUE(Bytes(program.begin() + static_cast<std::ptrdiff_t>(stubBytes.size()), program.end()) == ips);
+    ASSERT_EQ(program.size(), stubBytes.size() + ips.size() + patch::checkDataSize);
+    const auto patchStart = program.begin() + static_cast<std::ptrdiff_t>(stubBytes.size());
+    EXPECT_TRUE(Bytes(patchStart, patchStart + static_cast<std::ptrdiff_t>(ips.size())) == ips);
+    patch::CheckData check;
+    ASSERT_TRUE(patch::decodeCheckData(&*(patchStart + static_cast<std::ptrdiff_t>(ips.size())),
+                                       patch::checkDataSize, check));
+    EXPECT_TRUE(check.original == (patch::FileSum{p.original.size(), patch::crc32(0, p.original.data(), p.original.size())}));
+    EXPECT_TRUE(check.modified == (patch::FileSum{p.modified.size(), patch::crc32(0, p.modified.data(), p.modified.size())}));
 }
 
 TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {

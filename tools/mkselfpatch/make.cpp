@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "patch/check_data.h"
+#include "patch/crc32.h"
 #include "patch/ips.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -114,8 +116,11 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
     return true;
 }
 
-// Reads and checks the stub and appends the patch to it.
-bool makeProgram(Input& stub, const Patch& patch, Bytes& program) {
+patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
+
+// Reads and checks the stub and appends the patch to it, followed by the check data that lets the
+// program tell ORIGINAL from other files.
+bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
     if (stub.path.empty()) {
         std::string looked;
         stub.path = defaultStub(looked);
@@ -127,9 +132,11 @@ bool makeProgram(Input& stub, const Patch& patch, Bytes& program) {
     std::string problem;
     if (!checkStub(stub.bytes, problem))
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
-    program.reserve(stub.bytes.size() + patch.bytes.size());
+    const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
+    program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
     program = stub.bytes;
     program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
+    program.insert(program.end(), check.begin(), check.end());
     return true;
 }
 
@@ -174,7 +181,7 @@ bool run(const Options& options) {
     Bytes output;
     if (options.ipsOnly)
         output = patch.bytes;
-    else if (!makeProgram(stub, patch, output))
+    else if (!makeProgram(stub, patch, original, modified, output))
         return false;
 
     Input txt{"the information text", options.txt, {}};
@@ -201,6 +208,7 @@ bool run(const Options& options) {
     if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
     summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
                std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
+    if (!options.ipsOnly) summary += " + " + std::to_string(patch::checkDataSize) + " bytes of check data";
     report(platform::writeOut, summary);
     return true;
 }
