@@ -68,16 +68,30 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
 
 Status listRecords(Patch& patch, RecordSink* sink) {
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
-    return checkRecords(reader, sink);
+    Status status = checkRecords(reader, sink);
+    if (status.ok()) patch.end = patch.firstRecord + static_cast<int64_t>(reader.position());
+    return status;
 }
 
-Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink) {
+std::optional<CheckData> readCheckData(Patch& patch) {
+    uint8_t block[checkDataSize];
+    CheckData data;
+    if (patch.end < 0 || !patch.container.file.seek(patch.end) ||
+        patch.container.file.read(block, checkDataSize) != static_cast<int64_t>(checkDataSize) ||
+        !decodeCheckData(block, checkDataSize, data))
+        return std::nullopt;
+    return data;
+}
+
+Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                 std::optional<CheckData>* check) {
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
     if (!(status = listRecords(patch, sink)).ok()) return status;
+    if (check) *check = readCheckData(patch);
     if (!(status = closeFile(patch.container)).ok()) return status;
     return closeFile(target);
 }

@@ -7,9 +7,11 @@
 // the file as the records are walked, and a stretch of up to 1 MB of the target while patching.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "patch/apply.h"
+#include "patch/check_data.h"
 #include "patch/file_error.h"
 #include "patch/ips.h"
 #include "platform/file.h"
@@ -30,6 +32,7 @@ Status closeFile(NamedFile& file);
 struct Patch {
     NamedFile container;
     int64_t firstRecord = 0;  // position of the first record, right after "PATCH"
+    int64_t end = -1;         // position right after "EOF", once the records have been walked
 };
 
 // LocatePatch: opens the container, finds the first marker and checks the header that follows its
@@ -40,9 +43,16 @@ Status locatePatch(const std::string& containerPath, Patch& patch);
 // about each. A stream that ends before "EOF" is a read error.
 Status listRecords(Patch& patch, RecordSink* sink);
 
+// After listRecords: the check data right after "EOF", or nothing where no valid block is there
+// (a program made by hand from the stub and any IPS patch has none). A read error counts as none
+// too: the records, which matter, have been read.
+std::optional<CheckData> readCheckData(Patch& patch);
+
 // "Select file" after the self copy: locate the patch, open the target (it is not written), walk
-// the records, then close the self copy and the target.
-Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
+// the records, read the check data into `check` (if given), then close the self copy and the
+// target.
+Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                 std::optional<CheckData>* check = nullptr);
 
 // "Patch!" after the target backup: locate the patch, open the target, apply every record (the
 // whole stream is first read to "EOF", telling `sink` about each record, so a damaged patch

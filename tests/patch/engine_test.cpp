@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "model.h"
@@ -218,7 +219,11 @@ TEST(Engine, MissingFilesAreOpenErrors) {
     TempFile f(container(image(50), stream({})));
     TempFile t(pattern(4, 0));
     std::string missing = t.directory() + "/missing.bin";
-    for (auto step : {patch::applyPatch, patch::listPatch}) {
+    using Step = patch::Status (*)(const std::string&, const std::string&, patch::RecordSink*);
+    const Step list = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
+        return patch::listPatch(container, target, sink);
+    };
+    for (Step step : {Step{patch::applyPatch}, list}) {
         expectFileError(step(f.path(), missing, nullptr), patch::FileAction::Open, missing,
                         "No such file or directory");
         expectFileError(step(missing, t.path(), nullptr), patch::FileAction::Open, missing,
@@ -265,5 +270,54 @@ TEST(Listing, Rows) {
         EXPECT_EQ(row.offset, c.col1);
         EXPECT_EQ(row.last, c.col2);
         EXPECT_EQ(row.action, "Execute");
+    }
+}
+
+// The check data after "EOF": found where mkselfpatch puts it, also behind a stream longer than
+// the reader's window; absent in a program made by hand and where the block is cut or damaged;
+// and never part of what is applied.
+TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
+    const patch::CheckData check{{100, 0x12345678u}, {5100, 0x9ABCDEF0u}};
+    const std::string block = patch::encodeCheckData(check);
+    const Bytes blockBytes(block.begin(), block.end());
+    std::string damaged = block;
+    damaged[30] ^= 1;
+    const Bytes target = pattern(100, 1);
+    const std::vector<ModelRecord> small = {dataRecord(10, {1, 2, 3})};
+    const std::vector<ModelRecord> large = {dataRecord(0, pattern(0xFFFF, 2)), dataRecord(0xFFFF, pattern(0xFFFF, 3)),
+                                            dataRecord(0x20000, pattern(0xFFFF, 4)), dataRecord(0x30000, pattern(0xFFFF, 5)),
+                                            rleRecord(5000, 100, 7)};
+    const struct {
+        const char* name;
+        const std::vector<ModelRecord>* records;
+        Bytes after;
+        bool found;
+    } cases[] = {
+        {"block after EOF", &small, blockBytes, true},
+        {"block after a stream longer than the window", &large, blockBytes, true},
+        {"block followed by more bytes", &small, text(block + "more"), true},
+        {"nothing after EOF", &small, {}, false},
+        {"cut block", &small, Bytes(blockBytes.begin(), blockBytes.end() - 1), false},
+        {"damaged block", &small, text(damaged), false},
+        {"other bytes after EOF", &small, pattern(200, 9), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes withTrailer = stream(encode(*c.records));
+        withTrailer.insert(withTrailer.end(), c.after.begin(), c.after.end());
+        const Bytes program = container(image(500), withTrailer);
+
+        TempFile p(program, "patch.exe_backup");
+        TempFile t(target, "data.bin");
+        std::optional<patch::CheckData> read;
+        ASSERT_TRUE(patch::listPatch(p.path(), t.path(), nullptr, &read).ok());
+        ASSERT_EQ(read.has_value(), c.found);
+        if (c.found) {
+            EXPECT_TRUE(read->original == check.original);
+            EXPECT_TRUE(read->modified == check.modified);
+        }
+        Outcome run = runPatch(program, target);
+        ASSERT_TRUE(run.status.ok()) << patch::errorMessage(run.status.error);
+        EXPECT_TRUE(run.target == applyModel(target, *c.records));
     }
 }
