@@ -1,5 +1,6 @@
 // Paths and messages that the window and ipsapply share.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace patch {
@@ -10,6 +11,14 @@ std::string backupPathOf(const std::string& path);
 
 extern const char wrongIpsText[];       // "Wrong IPS file!"
 extern const char completedText[];      // "Operation completed!"
+
+// Telling the target by the patch's check data.
+extern const char alreadyPatchedText[];  // "This file is already patched."
+extern const char notMadeForText[];      // "This file is not the one this patch was made for. ..."
+// A line on the sizes, for the question about another file.
+std::string sizesText(uint64_t targetSize, uint64_t originalSize);
+// A patched target whose size or CRC-32 is not MODIFIED's.
+std::string notAsPatchedText(const std::string& targetPath);
 
 // "Backup copy of the file NAME_backup as not been created!" (the self copy of the program)
 std::string selfCopyNotCreatedText(const std::string& programPath);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "model.h"
+#include "patch/check_data.h"
+#include "patch/crc32.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;
@@ -267,4 +269,77 @@ TEST(Ipsapply, Usage) {
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;
     }
+}
+
+namespace {
+
+patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
+
+// A patch program as mkselfpatch makes it: the patch followed by the check data of `original`
+// and of what the records make of it (or of `claimed`, a file they do not make).
+Bytes checkedProgram(const Bytes& original, const Bytes* claimed = nullptr) {
+    const Bytes modified = applyModel(original, records);
+    Bytes withCheck = stream(encode(records));
+    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(claimed ? *claimed : modified)});
+    withCheck.insert(withCheck.end(), block.begin(), block.end());
+    return container(program(), withCheck);
+}
+
+}  // namespace
+
+// With check data: the right file is patched and read back; a file already patched and another
+// file are refused without a write unless --force is given; --list adds the check data.
+TEST(Ipsapply, ChecksTheTargetAgainstTheCheckData) {
+    const Bytes original = pattern(40, 3), modified = applyModel(original, records);
+    TempFile c(checkedProgram(original), "update.exe");
+    char crcs[2][9];
+    snprintf(crcs[0], 9, "%08X", static_cast<unsigned>(sumOf(original).crc));
+    snprintf(crcs[1], 9, "%08X", static_cast<unsigned>(sumOf(modified).crc));
+    const std::string checkLines = std::string("check data: ORIGINAL 40 bytes, CRC-32 ") + crcs[0] +
+                                   "\ncheck data: MODIFIED " + std::to_string(modified.size()) + " bytes, CRC-32 " +
+                                   crcs[1] + "\n";
+
+    Result r = ipsapply("--list " + shellWord(c.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, listing + checkLines);
+
+    const struct {
+        const char* name;
+        Bytes content;
+        const char* options;
+        int status;
+        const char* says;  // in stderr
+        bool patched;
+    } cases[] = {
+        {"the right file", original, "--list", 0, "Operation completed!", true},
+        {"already patched", modified, "", 1, "This file is already patched.", false},
+        {"another file", pattern(41, 3), "--backup", 1, "This file is not the one this patch was made for.", false},
+        {"another file of the right size", pattern(40, 4), "", 1, "not the one this patch was made for", false},
+        {"another file, forced", pattern(41, 3), "--force", 0, "Operation completed!", true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempFile t(k.content, "data.bin");
+        r = ipsapply(std::string(k.options) + " " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+        EXPECT_EQ(r.status, k.status);
+        EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
+        EXPECT_EQ(t.content(), k.patched ? applyModel(k.content, records) : k.content);
+        EXPECT_FALSE(exists(t.path() + "_backup"));
+    }
+    TempFile t(original, "data.bin");
+    r = ipsapply("--list " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.out, listing + checkLines);
+}
+
+// The right file that does not come out as the file the patch makes (here: check data that
+// claims another result) is an error naming the file, not a success.
+TEST(Ipsapply, APatchedFileThatIsNotModifiedIsAnError) {
+    const Bytes original = pattern(40, 3), other = pattern(45, 8);
+    TempFile c(checkedProgram(original, &other), "update.exe");
+    TempFile t(original, "data.bin");
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "After patching, " + t.path() +
+                         " is not the file this patch makes: its size or CRC-32 differs. The disk may be failing, or "
+                         "another program may have changed the file.\n");
 }

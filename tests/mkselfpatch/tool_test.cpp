@@ -107,7 +107,12 @@ protected:
         Result applied = ipsapply({"--list", program.string(), target.string()});
         ASSERT_EQ(applied.status, 0) << applied.err;
         EXPECT_TRUE(readFile(target) == modified) << "the patched copy differs from MODIFIED";
-        std::istringstream lines(applied.out);
+        // The records, then the two lines of the check data that every patch program carries.
+        const size_t checkAt = applied.out.find("check data: ORIGINAL " + std::to_string(original.size()) + " bytes");
+        ASSERT_NE(checkAt, std::string::npos) << applied.out;
+        EXPECT_NE(applied.out.find("check data: MODIFIED " + std::to_string(modified.size()) + " bytes", checkAt),
+                  std::string::npos);
+        std::istringstream lines(applied.out.substr(0, checkAt));
         std::string number, offset, last, action;
         long previous = -1;
         records = 0;

@@ -1,15 +1,21 @@
-// ipsapply [--list] [--backup] CONTAINER TARGET
+// ipsapply [--list] [--backup] [--force] CONTAINER TARGET
 //
 // Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
-// number<TAB>offset<TAB>last<TAB>Execute, before anything is written; with no TARGET it only
-// lists. --backup first copies TARGET to TARGET_backup; if that fails nothing is patched.
+// number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
+// if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
+// TARGET_backup; if that fails nothing is patched. Where CONTAINER has check data, a TARGET that
+// is already patched or is another file is refused unless --force is given, and a TARGET that was
+// the right file is read back after patching and compared with the file the patch makes.
 // Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
 // (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "patch/engine.h"
+#include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/texts.h"
 #include "platform/console.h"
@@ -26,8 +32,26 @@ struct Printer final : patch::RecordSink {
 };
 
 int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup] CONTAINER TARGET\n"
+    platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n");
+    return 1;
+}
+
+std::string hex8(uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+void printCheckData(const std::optional<patch::CheckData>& check) {
+    if (!check) return;
+    for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
+        platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
+                           hex8(sum.crc) + "\n");
+}
+
+int fail(const std::string& message) {
+    platform::writeError(message + "\n");
     return 1;
 }
 
@@ -51,18 +75,41 @@ int report(const patch::Status& status) {
     return 1;
 }
 
-int listOnly(const std::string& container, Printer& printer) {
+// Walks the container's records (telling `printer`, if given) and reads its check data.
+patch::Status walk(const std::string& container, Printer* printer, std::optional<patch::CheckData>& check) {
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
-    if (status.ok()) status = patch::listRecords(located, &printer);
+    if (status.ok()) status = patch::listRecords(located, printer);
+    if (status.ok()) check = patch::readCheckData(located);
     if (status.ok()) status = patch::closeFile(located.container);
-    return report(status);
+    return status;
+}
+
+int listOnly(const std::string& container, Printer& printer) {
+    std::optional<patch::CheckData> check;
+    const int result = report(walk(container, &printer, check));
+    if (result == 0) printCheckData(check);
+    return result;
+}
+
+// Which file the target is, by the check data; refuses a file already patched or another file
+// unless forced. Returns -1 to go on, or the exit status.
+int checkTarget(const std::string& target, const patch::CheckData& check, bool force, patch::Match& match) {
+    patch::FileError error;
+    if (!patch::matchFile(target, check, match, error)) return fail(patch::errorMessage(error));
+    if (force || match == patch::Match::Original) return -1;
+    if (match == patch::Match::Modified)
+        return fail(target + ": " + patch::alreadyPatchedText + " Nothing was written; --force patches it anyway.");
+    const int64_t size = platform::fileSize(target.c_str());
+    return fail(target + ": This file is not the one this patch was made for. " +
+                patch::sizesText(static_cast<uint64_t>(size < 0 ? 0 : size), check.original.size) +
+                " Nothing was written; --force patches it anyway.");
 }
 
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
-    bool list = false, backup = false;
+    bool list = false, backup = false, force = false;
     std::string paths[2];
     int count = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -71,17 +118,24 @@ int toolMain(const std::vector<std::string>& arguments) {
             list = true;
         else if (argument == "--backup")
             backup = true;
+        else if (argument == "--force")
+            force = true;
         else if ((!argument.empty() && argument[0] == '-') || count == 2)
             return usage();
         else
             paths[count++] = argument;
     }
-    if (count == 0 || (count == 1 && (!list || backup))) return usage();
+    if (count == 0 || (count == 1 && (!list || backup || force))) return usage();
 
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
 
     const std::string& target = paths[1];
+    std::optional<patch::CheckData> check;
+    if (int result = report(walk(paths[0], nullptr, check))) return result;
+    patch::Match match = patch::Match::Other;
+    if (check)
+        if (int result = checkTarget(target, *check, force, match); result >= 0) return result;
     if (backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
@@ -93,7 +147,14 @@ int toolMain(const std::vector<std::string>& arguments) {
         platform::writeError(patch::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
-    int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr));
-    if (result == 0) platform::writeError(std::string(patch::completedText) + "\n");
-    return result;
+    if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
+    if (list) printCheckData(check);
+    if (check && match == patch::Match::Original) {
+        patch::FileSum sum;
+        patch::FileError error;
+        if (!patch::sumFile(target, sum, error)) return fail(patch::errorMessage(error));
+        if (!(sum == check->modified)) return fail(patch::notAsPatchedText(target));
+    }
+    platform::writeError(std::string(patch::completedText) + "\n");
+    return 0;
 }
