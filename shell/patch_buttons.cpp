@@ -1,8 +1,11 @@
 // "Select file" and "Patch!": the two handlers over the patch engine, with the steps they share
 // (the self copy, the record table, showing a failed engine step), and the selection of the file
 // the program was started with.
+#include <optional>
+
 #include "gui/application.h"
 #include "patch/engine.h"
+#include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/target_backup.h"
 #include "patch/texts.h"
@@ -15,6 +18,35 @@
 #include "shell/self_copy.h"
 
 namespace {
+
+// What the target must be after "Patch!": set by "Select file" when the patch's check data knew
+// the target as the file the patch was made for, so that the result can be read back.
+std::optional<patch::FileSum> ExpectedResult;
+
+// With the patch's check data, which file the target is: the right file is selected, a file
+// already patched is not, another file only if the user says so. False when it is not selected.
+bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
+    patch::Match match;
+    patch::FileError error;
+    if (!patch::matchFile(target, check, match, error)) {
+        gui::showMessage(patch::errorMessage(error).c_str());
+        return false;
+    }
+    switch (match) {
+    case patch::Match::Original:
+        ExpectedResult = check.modified;
+        return true;
+    case patch::Match::Modified:
+        gui::showMessage(patch::alreadyPatchedText);
+        return false;
+    case patch::Match::Other:
+        break;
+    }
+    const int64_t size = platform::fileSize(target.c_str());
+    const std::string question = std::string(patch::notMadeForText) + "\n\n" +
+                                 patch::sizesText(static_cast<uint64_t>(size < 0 ? 0 : size), check.original.size);
+    return gui::askYesNo(question.c_str());
+}
 
 // Makes the self copy (self_copy.h). Says so when it cannot be made and returns either way: an
 // older self copy may still be there to read.
@@ -100,10 +132,16 @@ void SelectTarget(MainForm& self) {
     FileSelected = 1;
     RecordTable table(*self.RecordGrid);
     MakeOrReportSelfCopy();
-    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table);
+    ExpectedResult.reset();
+    std::optional<patch::CheckData> check;
+    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table, &check);
     if (!status.ok()) {
         ReportFailure(status, target);
         // "Patch!" would only meet the same failure: a new selection is needed.
+        FileSelected = 0;
+        return;
+    }
+    if (check && !AcceptTarget(target, *check)) {
         FileSelected = 0;
         return;
     }
@@ -166,6 +204,20 @@ void MainForm::PatchButtonClick(gui::Object&) {
     if (!status.ok()) {
         ReportFailure(status, target);
         return;
+    }
+    // The right file must now be the file the patch makes; a failing disk or another program
+    // writing would otherwise go unnoticed.
+    if (ExpectedResult) {
+        patch::FileSum result;
+        patch::FileError error;
+        if (!patch::sumFile(target, result, error)) {
+            gui::showMessage(patch::errorMessage(error).c_str());
+            return;
+        }
+        if (!(result == *ExpectedResult)) {
+            gui::showMessage(patch::notAsPatchedText(target).c_str());
+            return;
+        }
     }
     if (!platform::deleteFile(selfCopy.c_str()))
         gui::showMessage(patch::errorMessage(patch::systemError(patch::FileAction::Delete, selfCopy)).c_str());

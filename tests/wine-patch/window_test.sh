@@ -4,7 +4,7 @@
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
 # behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
 # patches that cannot be used; file-errors; names: names outside the system code page; own-files;
-# backup-questions; foreign-messages), which run side by side as tests of their own.
+# backup-questions; foreign-messages; check-data), which run side by side as tests of their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 PARTS=("${@:3}")
@@ -375,6 +375,71 @@ $done_
 opacity: 255" foreign "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status \
   opacity
 check "patched after the foreign messages" same_as_expected "$CASE/data.bin"
+stop
+fi
+
+# --- check data: the file the patch was made for ---------------------------------------------------
+if part check-data; then
+# The program as mkselfpatch makes it: the patch followed by the check data of ORIGINAL and of
+# the expected result.
+checked_patch() {
+  local dir="$HARNESS_DIR/checked"
+  mkdir -p "$dir"
+  printf '%s' "$ORIGINAL" >"$dir/original"
+  expected >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch with check data" >&2; return 1; }
+  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
+}
+patched='message: This file is already patched.'
+another="question: This file is not the one this patch was made for. Patch it anyway?
+
+It is 12 bytes long; the file this patch was made for is 16 bytes long. (default: No)"
+
+new_case right-file checked_patch
+start
+drive "the right file: no question, patched and read back" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "the right file is patched" same_as_expected "$CASE/data.bin"
+# Selected again, it is the file the patch has made.
+drive "the patched file is refused" "$dialog
+$patched
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+check "the patched file stays as it is" same_as_expected "$CASE/data.bin"
+stop
+
+new_case another-file checked_patch
+printf 'another file' >"$CASE/data.bin"
+start
+drive "another file: No" "$dialog
+$another
+$waiting
+message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status \
+  click:Patch! message
+check "another file untouched after No" test "$(cat "$CASE/data.bin")" = 'another file'
+drive "another file: Yes" "$dialog
+$another
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "another file patched after Yes" test "$(stat -c %s "$CASE/data.bin")" = 23
+stop
+
+# A file dropped on the program's icon is told apart the same way.
+new_case dropped-patched checked_patch
+expected >"$CASE/data.bin"
+start "$CASE" "$(winpath "$CASE/data.bin")"
+drive "a dropped file already patched" "$patched
+$waiting" message status
+stop
+new_case dropped-right checked_patch
+start "$CASE" "$(winpath "$CASE/data.bin")"
+drive "a dropped right file" "$selected
+message: Operation completed!
+$done_" status click:Patch! message status
+check "the dropped right file is patched" same_as_expected "$CASE/data.bin"
 stop
 fi
 
