@@ -125,7 +125,8 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
 void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
     // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
-    if (std::string refusal = OwnFileRefusal(target, platform::programPath(), SelfCopyPath()); !refusal.empty()) {
+    const std::string program = platform::programPath();
+    if (std::string refusal = OwnFileRefusal(target, program, SelfCopyPlaces(program)); !refusal.empty()) {
         gui::showMessage(refusal.c_str());
         return;
     }

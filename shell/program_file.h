@@ -1,13 +1,16 @@
 // Names that come from the running program's own file.
 #pragma once
 #include <string>
+#include <vector>
 
 // The program file's name without its folder and its last extension: it names the optional
 // BaseName.txt and BaseName.xm files and is the window's caption. "C:\games\patch.exe" gives
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);
 
-// The message that refuses target as the file to patch when it is the program file or its self
-// copy: patching either would destroy the patch itself. Files are compared by identity, so another
-// spelling, a short name or a hard link of either is refused too. Empty for any other file.
-std::string OwnFileRefusal(const std::string& target, const std::string& program, const std::string& selfCopy);
+// The message that refuses target as the file to patch when it is the program file or a self copy
+// (any of the places one may be made, which making it would overwrite): patching either would
+// destroy the patch itself. Files are compared by identity, so another spelling, a short name or a
+// hard link of either is refused too. Empty for any other file.
+std::string OwnFileRefusal(const std::string& target, const std::string& program,
+                           const std::vector<std::string>& selfCopies);

@@ -4,6 +4,11 @@
 // under the same name in the user's temporary folder. Portable.
 #pragma once
 #include <string>
+#include <vector>
+
+// Every place where MakeSelfCopy(program) may put the self copy, in the order it tries them:
+// beside the program, then in the temporary folder (where the system names one).
+std::vector<std::string> SelfCopyPlaces(const std::string& program);
 
 // Copies the program file `program` to its self copy, replacing an older one there. False when
 // it could be made nowhere.

@@ -61,6 +61,10 @@ protected:
 
 }  // namespace
 
+TEST_F(SelfCopy, PlacesBesideTheProgramThenInTheTemporaryFolder) {
+    EXPECT_EQ(SelfCopyPlaces(program.path()), (std::vector<std::string>{beside, inTemporary}));
+}
+
 TEST_F(SelfCopy, BesideTheProgram) {
     ASSERT_TRUE(MakeSelfCopy(program.path()));
     EXPECT_EQ(SelfCopyPath(), beside);

@@ -7,7 +7,7 @@
 #   a stand-in that says it has none and can get them, and whose restart records its parameters
 #   before it starts the program again through the system;
 # - the program, as it is, in a folder that refuses its self copy: the self copy goes to the
-#   user's temporary folder instead.
+#   user's temporary folder instead, and is refused as the target there too.
 # Usage: protected_folder_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 STUB="$WIN32_DIR/tests/wine-patch/elevation_stub.exe"
@@ -143,6 +143,28 @@ $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 check "a new temporary self copy" test -n "$(temporary_copy)"
 stop
 check "closing deletes the temporary self copy" test -z "$(temporary_copy)"
+
+# The self copy in the temporary folder is refused as the target like the one beside the program:
+# one that an earlier run left there, before this run has made any (making one would overwrite
+# it), and the one this run made.
+self_copy_refused() {
+  echo "message: $1 is the copy of this patch program that the patch is read from: it cannot be patched. Please choose the file to patch."
+}
+new_case temporary-copy-as-target
+temporary="$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp | head -n 1)"
+cp "$CASE/Game.exe" "$temporary/Game.exe_backup"
+# As the program names it: on drive C: of the prefix.
+chosen="C:\\users\\$(basename "$(dirname "$temporary")")\\Temp\\Game.exe_backup"
+immutable "$CASE"
+start
+for round in "left by an earlier run" "made by this run"; do
+  drive "the temporary self copy $round is refused" "$dialog
+$(self_copy_refused "$chosen")" "click:Select file" "open:$chosen" message
+  check "the temporary self copy $round is still the program" cmp -s "$CASE/Game.exe" "$temporary/Game.exe_backup"
+  [ "$round" = "left by an earlier run" ] && drive "select makes a temporary self copy" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+done
+stop
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]
