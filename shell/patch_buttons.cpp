@@ -126,7 +126,7 @@ void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
     // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
     const std::string program = platform::programPath();
-    if (std::string refusal = OwnFileRefusal(target, program, SelfCopyPlaces(program)); !refusal.empty()) {
+    if (std::string refusal = OwnFileRefusal(target, program, SelfCopyPlacesOf(program)); !refusal.empty()) {
         gui::showMessage(refusal.c_str());
         return;
     }

@@ -1,7 +1,8 @@
 // Names that come from the running program's own file.
 #pragma once
 #include <string>
-#include <vector>
+
+#include "shell/self_copy.h"
 
 // The program file's name without its folder and its last extension: it names the optional
 // BaseName.txt and BaseName.xm files and is the window's caption. "C:\games\patch.exe" gives
@@ -12,5 +13,4 @@ std::string BaseName(const std::string& programPath);
 // (any of the places one may be made, which making it would overwrite): patching either would
 // destroy the patch itself. Files are compared by identity, so another spelling, a short name or a
 // hard link of either is refused too. Empty for any other file.
-std::string OwnFileRefusal(const std::string& target, const std::string& program,
-                           const std::vector<std::string>& selfCopies);
+std::string OwnFileRefusal(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies);

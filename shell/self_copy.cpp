@@ -8,22 +8,23 @@ namespace {
 std::string current;  // empty until MakeSelfCopy: beside the running program
 }  // namespace
 
-std::vector<std::string> SelfCopyPlaces(const std::string& program) {
-    const std::string beside = patch::backupPathOf(program);
+SelfCopyPlaces SelfCopyPlacesOf(const std::string& program) {
+    SelfCopyPlaces places;
+    places.beside = patch::backupPathOf(program);
     const std::string folder = platform::temporaryFolder();
-    if (folder.empty()) return {beside};
-    return {beside, folder + platform::fileNameOf(beside)};
+    if (!folder.empty()) places.temporary = folder + platform::fileNameOf(places.beside);
+    return places;
 }
 
 bool MakeSelfCopy(const std::string& program) {
-    const std::vector<std::string> places = SelfCopyPlaces(program);
-    current = places[0];
-    if (platform::copyFile(program.c_str(), places[0].c_str())) return true;
+    const SelfCopyPlaces places = SelfCopyPlacesOf(program);
+    current = places.beside;
+    if (platform::copyFile(program.c_str(), places.beside.c_str())) return true;
     // Only a refusal of the folder: a self copy that another program holds open, say, is no
     // reason to look elsewhere.
     if (!platform::refusedWriting(platform::lastError())) return false;
-    if (places.size() < 2 || !platform::copyFile(program.c_str(), places[1].c_str())) return false;
-    current = places[1];
+    if (places.temporary.empty() || !platform::copyFile(program.c_str(), places.temporary.c_str())) return false;
+    current = places.temporary;
     return true;
 }
 

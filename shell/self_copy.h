@@ -4,11 +4,13 @@
 // under the same name in the user's temporary folder. Portable.
 #pragma once
 #include <string>
-#include <vector>
 
-// Every place where MakeSelfCopy(program) may put the self copy, in the order it tries them:
-// beside the program, then in the temporary folder (where the system names one).
-std::vector<std::string> SelfCopyPlaces(const std::string& program);
+// The places where MakeSelfCopy(program) may put the self copy, in the order it tries them.
+struct SelfCopyPlaces {
+    std::string beside;     // beside the program
+    std::string temporary;  // in the temporary folder; empty where the system names none
+};
+SelfCopyPlaces SelfCopyPlacesOf(const std::string& program);
 
 // Copies the program file `program` to its self copy, replacing an older one there. False when
 // it could be made nowhere.

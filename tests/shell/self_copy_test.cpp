@@ -62,7 +62,9 @@ protected:
 }  // namespace
 
 TEST_F(SelfCopy, PlacesBesideTheProgramThenInTheTemporaryFolder) {
-    EXPECT_EQ(SelfCopyPlaces(program.path()), (std::vector<std::string>{beside, inTemporary}));
+    SelfCopyPlaces places = SelfCopyPlacesOf(program.path());
+    EXPECT_EQ(places.beside, beside);
+    EXPECT_EQ(places.temporary, inTemporary);
 }
 
 TEST_F(SelfCopy, BesideTheProgram) {
