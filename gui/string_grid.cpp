@@ -7,26 +7,23 @@ const int defaultSize = 64;
 }  // namespace
 
 StringGrid::StringGrid(Window& parent, const Settings& settings)
-    : columns_(settings.columns), rows_(settings.rows), cells_(static_cast<size_t>(columns_ * rows_)) {
+    : columns_(settings.columns), emptyRows_(settings.rows < 1 ? 1 : settings.rows) {
     registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     create(className, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, "", settings.x, settings.y,
            defaultSize, defaultSize, parent.handle());
 }
 
-void StringGrid::setRowCount(int rows) {
-    if (rows < 0) rows = 0;
-    rows_ = rows;
-    cells_.resize(static_cast<size_t>(columns_ * rows_));
+int StringGrid::rowCount() const {
+    if (!rows_) return emptyRows_;
+    const int count = rows_->rowCount();
+    return count < 1 ? 1 : count;
 }
+
+void StringGrid::setRows(std::unique_ptr<GridRows> rows) { rows_ = std::move(rows); }
 
 std::string StringGrid::cell(int column, int row) const {
-    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return {};
-    return cells_[static_cast<size_t>(row * columns_ + column)];
-}
-
-void StringGrid::setCell(int column, int row, const std::string& text) {
-    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return;
-    cells_[static_cast<size_t>(row * columns_ + column)] = text;
+    if (!rows_ || column < 0 || column >= columns_ || row < 0 || row >= rows_->rowCount()) return {};
+    return rows_->cell(column, row);
 }
 
 LRESULT CALLBACK StringGrid::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -29,10 +29,12 @@ Status checkRecords(RecordReader& reader, RecordSink* sink) {
     Next next;
     if (sink) {
         uint32_t number = 0;
+        bool kept = true;
         next = reader.forEach([&](const Record& record, const uint8_t*) {
-            sink->record(++number, record);
-            return true;
+            kept = sink->record(++number, record);
+            return kept;
         });
+        if (!kept) return failure(noMemory(FileAction::Read, reader.path()));
     } else {
         next = reader.forEach([](const Record&, const uint8_t*) { return true; });
     }

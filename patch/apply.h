@@ -13,14 +13,16 @@ namespace patch {
 // Told about each record as the stream is checked, in stream order; `number` counts from 1.
 class RecordSink {
 public:
-    virtual void record(uint32_t number, const Record& record) = 0;
+    // False when the sink could not have the memory to keep the record: the walk stops there and
+    // the step fails with notEnoughMemoryText, naming the patch file.
+    virtual bool record(uint32_t number, const Record& record) = 0;
 
 protected:
     ~RecordSink() = default;
 };
 
 // Reads every record to "EOF" without writing anything, telling `sink` (if any) about each. A
-// stream that ends before "EOF" is a read error of the patch.
+// stream that ends before "EOF" is a read error of the patch, and so is a sink without memory.
 Status checkRecords(RecordReader& reader, RecordSink* sink);
 
 // Checks the whole stream as checkRecords does, so that a damaged patch leaves the target as it

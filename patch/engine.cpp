@@ -1,7 +1,8 @@
 #include "patch/engine.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "patch/container.h"
 #include "patch/target_writer.h"
@@ -36,22 +37,23 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
     platform::File& file = patch.container.file;
 
     // Blocks keep the last eight bytes of the one before, so a marker across two blocks is seen.
-    std::vector<uint8_t> window(markerSize - 1 + searchBlock);
+    std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[markerSize - 1 + searchBlock]);
+    if (!window) return failure(noMemory(FileAction::Read, containerPath));
     int64_t windowStart = 0;  // file position of window[0]
     size_t held = 0;
     int64_t marker = -1;
     while (marker < 0) {
-        int64_t got = file.read(window.data() + held, searchBlock);
+        int64_t got = file.read(window.get() + held, searchBlock);
         if (got < 0) return systemFailure(FileAction::Read, containerPath);
         if (got == 0) return failure({FileAction::Read, containerPath, "No patch was found in the file"});
         held += static_cast<size_t>(got);
-        int64_t found = findMarker(window.data(), held);
+        int64_t found = findMarker(window.get(), held);
         if (found >= 0) {
             marker = windowStart + found;
             break;
         }
         size_t keep = held < markerSize - 1 ? held : markerSize - 1;
-        std::memmove(window.data(), window.data() + held - keep, keep);
+        std::memmove(window.get(), window.get() + held - keep, keep);
         windowStart += static_cast<int64_t>(held - keep);
         held = keep;
     }

@@ -5,6 +5,8 @@
 // the user. Files a step opened are closed again when it fails (their destructors do it).
 // Whatever the patch, a step holds about 1.3 MB: a 256 KB window of the record stream, read from
 // the file as the records are walked, and a stretch of up to 1 MB of the target while patching.
+// When that memory (or the memory a sink needs) cannot be had, the step fails with
+// notEnoughMemoryText, naming the file, before anything is written.
 #pragma once
 #include <cstdint>
 #include <optional>

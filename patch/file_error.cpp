@@ -9,6 +9,10 @@ FileError systemError(FileAction action, const std::string& path) {
     return {action, path, platform::errorText(code), code};
 }
 
+const char notEnoughMemoryText[] = "There is not enough memory";
+
+FileError noMemory(FileAction action, const std::string& path) { return {action, path, notEnoughMemoryText}; }
+
 std::string errorMessage(const FileError& error) {
     const char* what = "";
     switch (error.action) {

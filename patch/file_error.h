@@ -18,6 +18,10 @@ struct FileError {
 // The error that the last failed platform call left, with the system's text for it.
 FileError systemError(FileAction action, const std::string& path);
 
+// The reason when the memory that a step needs for a file could not be had.
+extern const char notEnoughMemoryText[];  // "There is not enough memory"
+FileError noMemory(FileAction action, const std::string& path);
+
 // "Cannot write to C:\Games\data.bin: There is not enough space on the disk."
 std::string errorMessage(const FileError& error);
 

@@ -1,6 +1,7 @@
 #include "patch/record_reader.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace patch {
@@ -17,13 +18,18 @@ RecordReader::RecordReader(const uint8_t* bytes, size_t size)
     : begin_(bytes), at_(bytes), end_(bytes + size), exhausted_(true) {}
 
 RecordReader::RecordReader(platform::File& file, std::string path, int64_t first)
-    : file_(&file), path_(std::move(path)), first_(first), window_(new uint8_t[windowSize]),
+    : file_(&file), path_(std::move(path)), first_(first), window_(new (std::nothrow) uint8_t[windowSize]),
       begin_(window_.get()), at_(begin_), end_(begin_), exhausted_(false), seekPending_(true) {}
 
 Next RecordReader::more() {
     if (exhausted_) {
         error = {FileAction::Read, path_, "The file ends in the middle of the patch"};
         return Next::Truncated;
+    }
+    // Without its window the reader reads nothing: the walk fails at once.
+    if (!window_) {
+        error = noMemory(FileAction::Read, path_);
+        return Next::Failed;
     }
     if (seekPending_) {
         if (!file_->seek(first_)) {

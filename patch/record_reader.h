@@ -26,7 +26,8 @@ public:
     // The stream in memory from its first record; the bytes must outlive the reader.
     RecordReader(const uint8_t* bytes, size_t size);
     // The stream in an open file from position `first`; its errors name `path`. The reader moves
-    // the file's position as it reads.
+    // the file's position as it reads. Without memory for its window, the first walk fails with
+    // notEnoughMemoryText.
     RecordReader(platform::File& file, std::string path, int64_t first);
 
     // Calls visit(record, data) for each record in turn, `data` pointing at a data record's bytes
@@ -42,6 +43,8 @@ public:
     void rewind();
     // Bytes of the stream passed so far: up to the end of the last record, or of "EOF".
     uint64_t position() const { return base_ + static_cast<uint64_t>(at_ - begin_); }
+    // The file that errors name (empty for a stream in memory).
+    const std::string& path() const { return path_; }
 
     FileError error;  // why the stream could not be read further
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "patch/ips.h"
 
@@ -17,11 +18,16 @@ static_assert(capacity >= maxLength, "a record must fit in the buffer");
 }  // namespace
 
 TargetWriter::TargetWriter(platform::File& target, const std::string& path)
-    : target_(target), path_(path), buffer_(new uint8_t[capacity]) {
+    : target_(target), path_(path), buffer_(new (std::nothrow) uint8_t[capacity]) {
     held_ = buffer_.get();
 }
 
 bool TargetWriter::makeRoom(uint32_t offset, uint32_t length) {
+    // Without the buffer nothing is placed, so nothing is written.
+    if (!buffer_) {
+        error = noMemory(FileAction::Write, path_);
+        return false;
+    }
     const bool widens = limit_ != 0 && offset >= start_ && offset + length <= limit_ &&
                         offset <= ready_ + maxGap;
     if (widens) return readAhead(offset);

@@ -16,7 +16,8 @@ namespace patch {
 
 class TargetWriter final : public Target {
 public:
-    // Errors name `path`, which must outlive the writer.
+    // Errors name `path`, which must outlive the writer. Without memory for its 1 MB buffer the
+    // first record fails with notEnoughMemoryText, before anything is written.
     TargetWriter(platform::File& target, const std::string& path);
     bool flush() override;
 

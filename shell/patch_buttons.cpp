@@ -1,12 +1,14 @@
 // "Select file" and "Patch!": the two handlers over the patch engine, with the steps they share
 // (the self copy, the record table, showing a failed engine step), and the selection of the file
 // the program was started with.
+#include <memory>
 #include <optional>
 
 #include "gui/application.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
+#include "patch/record_table.h"
 #include "patch/target_backup.h"
 #include "patch/texts.h"
 #include "platform/file.h"
@@ -56,29 +58,29 @@ void MakeOrReportSelfCopy() {
     if (!MakeSelfCopy(program)) gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
 }
 
-// Fills RecordGrid as the engine walks the records: row r holds record r + 1 (number, offset,
-// last position covered, "Execute"), and the row count follows the records. It starts from one
-// empty row, which a patch without records leaves empty.
-class RecordTable final : public patch::RecordSink {
+// RecordGrid's rows: the record table, whose row r holds record r + 1 (number, offset, last
+// position covered, "Execute"; column 4 stays empty), its texts made when a cell is read.
+class RecordRows final : public gui::GridRows {
 public:
-    explicit RecordTable(gui::StringGrid& grid) : grid_(grid) {
-        grid_.setRowCount(1);
-        for (int column = 0; column < 4; ++column) grid_.setCell(column, 0, "");
+    int rowCount() const override { return static_cast<int>(table.size()); }
+    std::string cell(int column, int row) const override {
+        if (column > 3) return {};
+        patch::ListingRow texts = table.row(static_cast<size_t>(row));
+        const std::string* columns[] = {&texts.number, &texts.offset, &texts.last, &texts.action};
+        return *columns[column];
     }
 
-    void record(uint32_t number, const patch::Record& record) override {
-        int row = static_cast<int>(number) - 1;
-        if (grid_.rowCount() <= row) grid_.setRowCount(row + 1);
-        patch::ListingRow texts = patch::listingRow(number, record);
-        grid_.setCell(0, row, texts.number);
-        grid_.setCell(1, row, texts.offset);
-        grid_.setCell(2, row, texts.last);
-        grid_.setCell(3, row, texts.action);
-    }
-
-private:
-    gui::StringGrid& grid_;
+    patch::RecordTable table;
 };
+
+// Gives RecordGrid new, empty rows (letting go of the last listing) and returns their table, which
+// the engine's walk fills.
+patch::RecordTable& NewListing(gui::StringGrid& grid) {
+    auto rows = std::make_unique<RecordRows>();
+    patch::RecordTable& table = rows->table;
+    grid.setRows(std::move(rows));
+    return table;
+}
 
 // The target backup that "Create a backup copy of the file" asks for. A different file already
 // there is replaced only if the user says so (kept, it is the way back); when no backup can be
@@ -131,7 +133,7 @@ void SelectTarget(MainForm& self) {
         return;
     }
     FileSelected = 1;
-    RecordTable table(*self.RecordGrid);
+    patch::RecordTable& table = NewListing(*self.RecordGrid);
     MakeOrReportSelfCopy();
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
@@ -199,7 +201,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
         // stays selected for another try.
         if (!MakeTargetBackup(target)) return;
     }
-    RecordTable table(*self.RecordGrid);
+    patch::RecordTable& table = NewListing(*self.RecordGrid);
     const std::string selfCopy = SelfCopyPath();
     patch::Status status = patch::applyPatch(selfCopy, target, &table);
     if (!status.ok()) {

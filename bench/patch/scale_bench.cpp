@@ -97,7 +97,10 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 struct Counter final : patch::RecordSink {
     uint64_t sum = 0;
-    void record(uint32_t number, const patch::Record& record) override { sum += number ^ record.offset; }
+    bool record(uint32_t number, const patch::Record& record) override {
+        sum += number ^ record.offset;
+        return true;
+    }
 };
 
 // "Select file": the self copy's records walked to "EOF", each told to the window's table.

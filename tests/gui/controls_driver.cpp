@@ -176,6 +176,16 @@ void foreignMessages(gui::Form& form, gui::Panel& panel, gui::Button& button) {
     DestroyWindow(intruder);
 }
 
+// Rows whose cells say their column and the square of their row.
+struct Squares final : gui::GridRows {
+    explicit Squares(int n) : rows(n) {}
+    int rowCount() const override { return rows; }
+    std::string cell(int column, int row) const override {
+        return std::to_string(column) + ":" + std::to_string(row * row);
+    }
+    int rows;
+};
+
 }  // namespace
 
 int main() {
@@ -208,6 +218,17 @@ int main() {
     gui::StringGrid* grid = form.add<gui::StringGrid>(*panel, {.x = 77, .y = 85, .columns = 5, .rows = 4});
     check(at(grid, 77, 85, 64, 64) && grid->columnCount() == 5 && grid->rowCount() == 4,
           "the grid where its settings say, 64 x 64");
+    if (grid) {
+        check(grid->cell(0, 0).empty() && grid->cell(4, 3).empty(), "a new grid's rows are empty");
+        grid->setRows(std::make_unique<Squares>(3));
+        check(grid->rowCount() == 3 && grid->cell(0, 2) == "0:4" && grid->cell(3, 1) == "3:1",
+              "the grid's cells made by its rows when asked for");
+        check(grid->cell(5, 0).empty() && grid->cell(-1, 0).empty() && grid->cell(0, 3).empty() &&
+                  grid->cell(0, -1).empty(),
+              "cells outside the grid are empty");
+        grid->setRows(std::make_unique<Squares>(0));
+        check(grid->rowCount() == 1 && grid->cell(0, 0).empty(), "rows that are none leave one empty row");
+    }
 
     if (button) foreignMessages(form, *panel, *button);
 

@@ -39,13 +39,14 @@ struct Read {
 struct FormCheck final : patch::RecordSink {
     std::vector<patch::Record>& records;
     explicit FormCheck(std::vector<patch::Record>& r) : records(r) {}
-    void record(uint32_t, const patch::Record& r) override {
+    bool record(uint32_t, const patch::Record& r) override {
         EXPECT_GE(r.length(), 1u) << "empty record at " << r.offset;
         if (!records.empty()) {
             EXPECT_GT(r.offset, records.back().offset) << "not ascending";
         }
         EXPECT_LE(size_t{r.offset} + r.length() - 1, 0x100FFFDu);
         records.push_back(r);
+        return true;
     }
 };
 

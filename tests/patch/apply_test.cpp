@@ -24,7 +24,10 @@ Bytes pattern(size_t n, uint8_t seed) {
 
 struct Numbers final : patch::RecordSink {
     std::vector<uint32_t> numbers;
-    void record(uint32_t number, const patch::Record&) override { numbers.push_back(number); }
+    bool record(uint32_t number, const patch::Record&) override {
+        numbers.push_back(number);
+        return true;
+    }
 };
 
 patch::Status applyInMemory(const Bytes& records, Bytes& target, Numbers* sink = nullptr) {
@@ -131,10 +134,11 @@ TEST(ApplyRecords, PatchCutAfterItsCheck) {
         size_t at;
         uint32_t last;
         Cutter(const std::string& p, size_t a, uint32_t l) : path(p), at(a), last(l) {}
-        void record(uint32_t number, const patch::Record&) override {
+        bool record(uint32_t number, const patch::Record&) override {
             if (number == last) {
-                ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(at)), 0);
+                EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(at)), 0);
             }
+            return true;
         }
     };
     for (bool toFile : {false, true}) {

@@ -33,9 +33,10 @@ Bytes image(size_t n) {
 struct Sink final : patch::RecordSink {
     std::vector<uint32_t> numbers;
     std::vector<patch::Record> records;
-    void record(uint32_t number, const patch::Record& r) override {
+    bool record(uint32_t number, const patch::Record& r) override {
         numbers.push_back(number);
         records.push_back(r);
+        return true;
     }
 };
 

@@ -25,9 +25,10 @@
 namespace {
 
 struct Printer final : patch::RecordSink {
-    void record(uint32_t number, const patch::Record& record) override {
+    bool record(uint32_t number, const patch::Record& record) override {
         patch::ListingRow row = patch::listingRow(number, record);
         platform::writeOut(row.number + "\t" + row.offset + "\t" + row.last + "\t" + row.action + "\n");
+        return true;
     }
 };
 

@@ -12,7 +12,10 @@ namespace mkselfpatch {
 namespace {
 struct Counter final : patch::RecordSink {
     uint32_t records = 0;
-    void record(uint32_t number, const patch::Record&) override { records = number; }
+    bool record(uint32_t number, const patch::Record&) override {
+        records = number;
+        return true;
+    }
 };
 }  // namespace
 

@@ -1,0 +1,50 @@
+// The record table that the window's two buttons fill as the records are walked: what each row of
+// the listing needs, in 8 bytes per record (offset, length, kind), with the row's texts made when
+// they are asked for. Tens of millions of records fit; when the memory for one more cannot be
+// had, the table lets go of all it holds (so that the failure can be reported) and refuses it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "patch/apply.h"
+#include "patch/ips.h"
+#include "patch/listing.h"
+
+namespace patch {
+
+class RecordTable final : public RecordSink {
+public:
+    // Keeps the record as row number - 1; numbers come in order from 1. False, with the table
+    // left empty, when there is no memory for it.
+    bool record(uint32_t number, const Record& record) override;
+
+    size_t size() const { return size_; }
+    // The record of row `row` (< size()), without a run's fill byte.
+    Record recordAt(size_t row) const;
+    // The texts of row `row` (< size()).
+    ListingRow row(size_t row) const { return listingRow(static_cast<uint32_t>(row + 1), recordAt(row)); }
+    // Releases every row.
+    void clear();
+
+private:
+    struct Entry {
+        uint32_t offset;
+        uint16_t length;  // size, or run length for a run
+        bool run;
+    };
+    static_assert(sizeof(Entry) == 8, "a row takes 8 bytes");
+    // Rows live in blocks of a fixed size, so the table grows without moving what it holds and
+    // needs no single stretch of address space as large as all of it.
+    static constexpr size_t blockRows = size_t{1} << 16;
+    using Block = std::unique_ptr<Entry[]>;
+
+    bool grow();
+
+    std::unique_ptr<Block[]> blocks_;
+    size_t blockCount_ = 0;  // blocks held
+    size_t blockSlots_ = 0;  // room in blocks_
+    size_t size_ = 0;
+};
+
+}  // namespace patch
