@@ -24,6 +24,11 @@
 //                    ticks of every identifier but those of running timers, notifications that
 //                    name windows which are not its controls, a creation message (see below)
 //   opacity          print "opacity: N" of the window
+//   sync             wait until the program takes messages again: after open, until the handler
+//                    has ended or shows a message (a click is posted, so after one the program may
+//                    not have begun: wait for what the handler shows)
+//   clock            print "clock: MS", the milliseconds since the previous clock step (0 the first
+//                    time), for the benchmarks
 // Texts are UTF-8 both ways: the arguments arrive wide and are converted once, what the driver
 // sees is read with the wide functions and printed as UTF-8. Exit code 0 when every step could be
 // done; otherwise 1, with the reason on stdout.
@@ -242,6 +247,20 @@ bool stepIdle() {
     return true;
 }
 
+bool stepClock() {
+    static LARGE_INTEGER last = [] {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        return start;
+    }();
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    std::printf("clock: %lld\n", static_cast<long long>((now.QuadPart - last.QuadPart) * 1000 / frequency.QuadPart));
+    last = now;
+    return true;
+}
+
 // A window of the driver whose user data holds a value that is no object of any program.
 HWND strangerWindow() {
     static HWND window = nullptr;
@@ -392,6 +411,8 @@ bool run(const std::string& step) {
     if (name == "status") return stepStatus();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
+    if (name == "sync") return sync() || fail("program does not answer");
+    if (name == "clock") return stepClock();
     if (name == "memo") return stepMemo();
     if (name == "foreign") return stepForeign();
     if (name == "opacity") {

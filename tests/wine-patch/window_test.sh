@@ -4,7 +4,8 @@
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
 # behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
 # patches that cannot be used; file-errors; names: names outside the system code page; own-files;
-# backup-questions; foreign-messages; check-data), which run side by side as tests of their own.
+# backup-questions; foreign-messages; check-data; huge-patch), which run side by side as tests of
+# their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 PARTS=("${@:3}")
@@ -496,6 +497,26 @@ $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 check "the self copy beside the program, not in the start directory" missing "$elsewhere/$PROGRAM.exe_backup"
 stop
 PROGRAM=Game
+fi
+
+# --- a patch of 3,000,000 one-byte records (18 MB), listed and applied whole ------------------------
+if part huge-patch; then
+new_case huge true
+if "$NATIVE_DIR/manyrecords" 3000000 "$CASE"; then
+  { cat "$PRODUCT"; cat "$CASE/patch.ips"; } >"$CASE/$PROGRAM.exe"
+  start
+  drive "a patch of 3,000,000 records" "$dialog
+$selected
+enabled: Patch! 1
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status enabled:Patch! click:Patch! message status
+  check "3,000,000 records: the target as they leave it" cmp -s "$CASE/data.bin" "$CASE/expected.bin"
+  check "3,000,000 records: self copy gone after patching" missing "$CASE/$PROGRAM.exe_backup"
+  stop
+else
+  echo "FAIL manyrecords"
+  failures=$((failures + 1))
+fi
 fi
 
 echo "$failures failure(s)"
