@@ -32,8 +32,8 @@ test: all
 run: win32 native
 	@scripts/run-demo.sh $(WIN32) $(NATIVE)
 
-bench: native
-	@scripts/run-benchmarks.sh $(NATIVE)
+bench: win32 native
+	@scripts/run-benchmarks.sh $(NATIVE) $(WIN32)
 
 fuzz: deps
 	@scripts/run-fuzz.sh build/fuzz
