@@ -4,45 +4,64 @@
 // Allocation. The nothrow forms give null when the heap has no more, and their callers check:
 // everything whose size the input decides is allocated that way. The other forms serve the
 // library's strings and containers, which cannot be told of a failure; what they ask for is small
-// and bounded (paths, message texts, the window's components). For them 1 MB is set aside at
-// start: when the heap has no more, the reserve goes back to it and the allocation is tried
-// again, so that a handler that ran short can still compose and show its message. The reserve is
-// taken again as soon as memory allows. Only an allocation that even the reserve cannot meet ends
-// the process.
+// and bounded (paths, message texts, the window's components). When the heap has no more for them,
+// they are served from a reserve of 1 MB kept apart from the heap (a heap that has run out may
+// need more than a freed block to grow again), so that a handler that ran short can still compose
+// and show its message. The reserve is used from its start again once every block taken from it
+// is freed. Only an allocation that even the reserve cannot meet ends the process. One thread
+// allocates at a time: the player's thread allocates nothing.
 #include <bits/functexcept.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 constexpr std::size_t reserveSize = std::size_t{1} << 20;
-void* reserve = std::malloc(reserveSize);
+constexpr std::size_t alignment = alignof(std::max_align_t);
+alignas(alignment) unsigned char reserve[reserveSize];
+std::size_t reserveUsed = 0;    // bytes from its start handed out since it was last whole
+std::size_t reserveBlocks = 0;  // blocks from it not yet freed
 
 void* allocate(std::size_t size) { return std::malloc(size ? size : 1); }
+
+void* fromReserve(std::size_t size) {
+    const std::size_t left = reserveSize - reserveUsed;
+    if (size > left) std::abort();
+    // Whole units of the alignment, at least one, so that every block has an address of its own.
+    const std::size_t taken = size == 0 ? alignment : (size + alignment - 1) / alignment * alignment;
+    if (taken > left) std::abort();
+    void* block = reserve + reserveUsed;
+    reserveUsed += taken;
+    ++reserveBlocks;
+    return block;
+}
+
+void release(void* block) {
+    unsigned char* at = static_cast<unsigned char*>(block);
+    if (at >= reserve && at < reserve + reserveSize) {
+        if (--reserveBlocks == 0) reserveUsed = 0;
+        return;
+    }
+    std::free(block);
+}
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-    for (;;) {
-        if (void* block = allocate(size)) {
-            if (!reserve) reserve = std::malloc(reserveSize);
-            return block;
-        }
-        if (!reserve) std::abort();
-        std::free(reserve);
-        reserve = nullptr;
-    }
+    if (void* block = allocate(size)) return block;
+    return fromReserve(size);
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
 
 namespace std {
 
