@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -75,9 +74,14 @@ TempFile::~TempFile() {
 Bytes TempFile::content() const { return readAll(path_); }
 
 Bytes readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // In one read of the file's size: targets of many megabytes are read back often.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes content(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return content;
 }
 
 void writeAll(const std::string& path, const Bytes& content) {
