@@ -3,11 +3,11 @@
 //
 // Allocation. The nothrow forms give null when the heap has no more, and their callers check:
 // everything whose size the input decides is allocated that way. The other forms serve the
-// library's strings and containers, which cannot be told of a failure; what they ask for is small
-// and bounded (paths, message texts, the window's components). When the heap has no more for them,
-// they are served from a reserve of 1 MB kept apart from the heap (a heap that has run out may
-// need more than a freed block to grow again), so that a handler that ran short can still compose
-// and show its message. The reserve is used from its start again once every block taken from it
+// library's strings and containers, which cannot be told of a failure; what they ask for is
+// bounded (paths, message texts, the window's components, the information text of at most 512 KB
+// with its conversions). When the heap has no more for them, they are served from a reserve of
+// 4 MB kept apart from the heap (a heap that has run out may need more than a freed block to grow
+// again), so that a handler that ran short can still compose and show its message. The reserve is used from its start again once every block taken from it
 // is freed. Only an allocation that even the reserve cannot meet ends the process. One thread
 // allocates at a time: the player's thread allocates nothing.
 #include <bits/functexcept.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t reserveSize = std::size_t{1} << 20;
+constexpr std::size_t reserveSize = std::size_t{4} << 20;
 constexpr std::size_t alignment = alignof(std::max_align_t);
 alignas(alignment) unsigned char reserve[reserveSize];
 std::size_t reserveUsed = 0;    // bytes from its start handed out since it was last whole

@@ -1,6 +1,7 @@
 #include "patch/file_sum.h"
 
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "patch/crc32.h"
 #include "platform/file.h"
@@ -28,11 +29,15 @@ bool sizeOf(platform::File& file, const std::string& path, uint64_t& size, FileE
 
 // The CRC of the `size` bytes from the start of an open file.
 bool crcOf(platform::File& file, const std::string& path, uint64_t size, uint32_t& crc, FileError& error) {
-    std::vector<uint8_t> block(blockSize);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[blockSize]);
+    if (!block) {
+        error = noMemory(FileAction::Read, path);
+        return false;
+    }
     crc = 0;
     for (uint64_t done = 0; done < size;) {
         const uint64_t left = size - done;
-        const int64_t got = file.read(block.data(), left < blockSize ? static_cast<uint32_t>(left) : blockSize);
+        const int64_t got = file.read(block.get(), left < blockSize ? static_cast<uint32_t>(left) : blockSize);
         if (got < 0) {
             error = systemError(FileAction::Read, path);
             return false;
@@ -42,7 +47,7 @@ bool crcOf(platform::File& file, const std::string& path, uint64_t size, uint32_
             error = {FileAction::Read, path, "The file changed while it was read"};
             return false;
         }
-        crc = crc32(crc, block.data(), static_cast<size_t>(got));
+        crc = crc32(crc, block.get(), static_cast<size_t>(got));
         done += static_cast<uint64_t>(got);
     }
     return true;

@@ -8,7 +8,8 @@
 
 namespace patch {
 
-// Reads the whole file once for its size and CRC-32. False with the error on a failure.
+// Reads the whole file once for its size and CRC-32, 1 MB at a time. False with the error on a
+// failure, notEnoughMemoryText when there is no memory for the 1 MB.
 bool sumFile(const std::string& path, FileSum& sum, FileError& error);
 
 enum class Match {
@@ -17,7 +18,8 @@ enum class Match {
     Other,     // anything else
 };
 
-// False with the error when the file cannot be opened or read.
+// False with the error when the file cannot be opened or read (or, as for sumFile, there is no
+// memory to read it).
 bool matchFile(const std::string& path, const CheckData& data, Match& match, FileError& error);
 
 }  // namespace patch

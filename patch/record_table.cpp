@@ -36,6 +36,8 @@ Record RecordTable::recordAt(size_t row) const {
     return e.run ? Record{e.offset, 0, e.length, 0} : Record{e.offset, e.length, 0, 0};
 }
 
+ListingRow RecordTable::row(size_t row) const { return listingRow(static_cast<uint32_t>(row + 1), recordAt(row)); }
+
 void RecordTable::clear() {
     blocks_.reset();
     blockCount_ = blockSlots_ = size_ = 0;

@@ -23,7 +23,7 @@ public:
     // The record of row `row` (< size()), without a run's fill byte.
     Record recordAt(size_t row) const;
     // The texts of row `row` (< size()).
-    ListingRow row(size_t row) const { return listingRow(static_cast<uint32_t>(row + 1), recordAt(row)); }
+    ListingRow row(size_t row) const;
     // Releases every row.
     void clear();
 

@@ -64,10 +64,14 @@ class RecordRows final : public gui::GridRows {
 public:
     int rowCount() const override { return static_cast<int>(table.size()); }
     std::string cell(int column, int row) const override {
-        if (column > 3) return {};
         patch::ListingRow texts = table.row(static_cast<size_t>(row));
-        const std::string* columns[] = {&texts.number, &texts.offset, &texts.last, &texts.action};
-        return *columns[column];
+        switch (column) {
+        case 0: return texts.number;
+        case 1: return texts.offset;
+        case 2: return texts.last;
+        case 3: return texts.action;
+        }
+        return {};
     }
 
     patch::RecordTable table;

@@ -136,9 +136,13 @@ void MainForm::Form1Create(gui::Object&) {
     std::string textFile = baseName + ".txt";
     if (platform::isRegularFile(textFile.c_str())) {
         // Shown up to its first zero byte, as single-byte text in the system code page. Whatever
-        // stops the reading (no access, too big for the memory left) leaves the memo empty.
+        // stops the reading (no access, too big for the memory left, more than 512 KB) leaves the
+        // memo empty. The limit bounds what showing it takes (its conversions to UTF-8 and on to
+        // UTF-16 come to five times its size), so that the runtime's reserve can still give that
+        // when memory runs short (cxx_runtime/no_exceptions.cpp).
+        constexpr uint64_t textLimit = 512 * 1024;
         platform::FileContent text;
-        platform::readWholeFile(textFile.c_str(), text);
+        platform::readWholeFile(textFile.c_str(), text, textLimit);
         Memo1->setText(platform::fromSystemCodePage(text.text()).c_str());
     } else {
         // A size the system cannot tell reads as 0, like every failed look-up here.

@@ -45,8 +45,16 @@ case "$case" in
     rm "$start/selfpatch.txt"
     mkdir "$start/selfpatch.txt"
     drive memo "$app/selfpatch.exe" "$start" selfpatch || status=1
-    # One too big for the program's memory cannot be loaded: an empty memo, and the program runs.
+    # Up to 512 KB it is shown; one byte more leaves the memo empty, and the program runs.
     rmdir "$start/selfpatch.txt"
+    yes "$(printf 'x%.0s' {1..62})" | head -n 8192 | sed 's/$/\r/' >"$start/selfpatch.txt"
+    [ "$(stat -c %s "$start/selfpatch.txt")" = $((512 * 1024)) ] || { echo "the text is not 512 KB" >&2; status=1; }
+    cp "$start/selfpatch.txt" "$HARNESS_DIR/limit.txt"
+    drive memo "$app/selfpatch.exe" "$start" selfpatch "$HARNESS_DIR/limit.txt" || status=1
+    printf 'x' >>"$start/selfpatch.txt"
+    drive memo "$app/selfpatch.exe" "$start" selfpatch "$HARNESS_DIR/empty.txt" || status=1
+    rm "$start/selfpatch.txt"
+    # One too big for the program's memory cannot be loaded: an empty memo, and the program runs.
     truncate -s 3G "$start/selfpatch.txt"
     drive memo "$app/selfpatch.exe" "$start" selfpatch "$HARNESS_DIR/empty.txt" || status=1
     rm "$start/selfpatch.txt"

@@ -1,13 +1,16 @@
-// The engine's steps and the record table when memory runs out: every allocation that can fail
-// is made to fail in turn, and each step must then refuse with notEnoughMemoryText, naming the
-// file, with the target untouched; none may end the program. And the table's size per record.
+// The engine's steps, the file sums and the record table when memory runs out: every allocation
+// that can fail is made to fail in turn, and each step must then refuse with notEnoughMemoryText,
+// naming the file, with the target untouched; none may end the program. And the table's size per
+// record.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "allocation.h"
 #include "model.h"
 #include "patch/engine.h"
+#include "patch/file_sum.h"
 #include "patch/record_table.h"
 #include "support/ips_bytes.h"
 
@@ -41,7 +44,11 @@ struct Failures {
 // failure; that run must give `whole`. Every other must fail for want of memory, leaving the
 // target as it was.
 Failures failEachInTurn(const Step& step, const std::vector<ModelRecord>& records, const Bytes& whole) {
-    const TempFile container(testing_ips::container(filled(3000, 0x90), stream(encode(records))), "Game.exe_backup");
+    // With check data after "EOF", which "Select file" reads.
+    Bytes patchBytes = stream(encode(records));
+    const std::string check = patch::encodeCheckData({{200000, 1}, {whole.size(), 2}});
+    patchBytes.insert(patchBytes.end(), check.begin(), check.end());
+    const TempFile container(testing_ips::container(filled(3000, 0x90), patchBytes), "Game.exe_backup");
     const Bytes original = filled(200000, 0x33);
     Failures seen;
     for (size_t allowed = 0;; ++allowed) {
@@ -87,7 +94,13 @@ Failures failEachInTurn(const Step& step, const std::vector<ModelRecord>& record
 
 TEST(NotEnoughMemory, SelectingRefusesAtEveryAllocation) {
     const std::vector<ModelRecord> records = manyRecords(150000);
-    Failures seen = failEachInTurn(patch::listPatch, records, filled(200000, 0x33));
+    const Step select = [](const std::string& c, const std::string& t, patch::RecordSink* sink) {
+        std::optional<patch::CheckData> check;
+        patch::Status status = patch::listPatch(c, t, sink, &check);
+        EXPECT_TRUE(!status.ok() || check) << "the check data after \"EOF\" not read";
+        return status;
+    };
+    Failures seen = failEachInTurn(select, records, filled(200000, 0x33));
     // The marker search, the record window and the table's blocks.
     EXPECT_GE(seen.runs, 4u);
     EXPECT_TRUE(seen.namedContainer);
@@ -101,6 +114,42 @@ TEST(NotEnoughMemory, PatchingRefusesAtEveryAllocationBeforeWriting) {
     EXPECT_GE(seen.runs, 5u);
     EXPECT_TRUE(seen.namedContainer);
     EXPECT_TRUE(seen.namedTarget);
+}
+
+// Telling the target by its size and CRC, for "Select file" and after "Patch!".
+TEST(NotEnoughMemory, FileSumsRefuse) {
+    const TempFile file(filled(3 << 20, 0x61), "data.bin");
+    patch::FileSum expected;
+    patch::FileError error;
+    ASSERT_TRUE(patch::sumFile(file.path(), expected, error));
+    const patch::CheckData check{expected, {1, 1}};
+    for (bool matching : {false, true}) {
+        SCOPED_TRACE(matching ? "matchFile" : "sumFile");
+        size_t runs = 0;
+        for (size_t allowed = 0;; ++allowed) {
+            patch::FileSum sum;
+            patch::Match match = patch::Match::Other;
+            bool done = false, failed = false;
+            error = {};
+            {
+                FailingAllocations failing(allowed);
+                done = matching ? patch::matchFile(file.path(), check, match, error)
+                                : patch::sumFile(file.path(), sum, error);
+                failed = failing.failed();
+            }
+            if (!failed) {
+                ASSERT_TRUE(done);
+                EXPECT_TRUE(matching ? match == patch::Match::Original : sum == expected);
+                break;
+            }
+            ++runs;
+            EXPECT_FALSE(done);
+            EXPECT_EQ(error.path, file.path());
+            EXPECT_EQ(error.reason, patch::notEnoughMemoryText);
+            ASSERT_LT(allowed, 10u);
+        }
+        EXPECT_EQ(runs, 1u) << "the 1 MB block";
+    }
 }
 
 TEST(RecordTableMemory, EightBytesARecord) {
