@@ -47,7 +47,7 @@ case "$case" in
     drive memo "$app/selfpatch.exe" "$start" selfpatch || status=1
     # Up to 512 KB it is shown; one byte more leaves the memo empty, and the program runs.
     rmdir "$start/selfpatch.txt"
-    yes "$(printf 'x%.0s' {1..62})" | head -n 8192 | sed 's/$/\r/' >"$start/selfpatch.txt"
+    awk 'BEGIN { for (i = 0; i < 8192; i++) printf "%062d\r\n", i }' >"$start/selfpatch.txt"
     [ "$(stat -c %s "$start/selfpatch.txt")" = $((512 * 1024)) ] || { echo "the text is not 512 KB" >&2; status=1; }
     cp "$start/selfpatch.txt" "$HARNESS_DIR/limit.txt"
     drive memo "$app/selfpatch.exe" "$start" selfpatch "$HARNESS_DIR/limit.txt" || status=1

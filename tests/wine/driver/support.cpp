@@ -143,9 +143,13 @@ HWND waitForWindow(DWORD thread, const char* wantedClass, const char* caption, D
 }
 
 std::string windowText(HWND window) {
-    char text[4096] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, Patience,
-                        nullptr);
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, Patience, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, Patience,
+                        &got);
+    text.resize(got);
     return text;
 }
 
