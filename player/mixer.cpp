@@ -85,11 +85,12 @@ inline __m128i fourFractions(int64_t p, int64_t step) {
                           int32_t(frac + 3 * stepFrac));
 }
 
-// Constant gains, four frames per iteration; the last frames one by one.
+// Constant gains, four frames per iteration; the last frames one by one. The weights' integers
+// (the fractions' upper 31 bits) have a register of their own: the fractions of four frames on
+// differ by a multiple of 4, so their upper 31 bits move by half of it, modulo 2^31.
 int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float left,
                   float right) {
     const __m128 gains = _mm_setr_ps(left, right, left, right);
-    int k = 0;
     auto single = [&] {
         const float a = frameAt(data, p);
         p += step;
@@ -97,16 +98,29 @@ int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_
         out[1] += a * right;
         out += 2;
     };
-    if (frames > 0 && offBoundary(out)) single(), k = 1;
-    __m128i fracs = fourFractions(p, step);
-    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
-    for (; k + 4 <= frames; k += 4) {
-        addFour(out, fourValues(fourPairs(data, p, step), fracs), gains, gains);
-        fracs = _mm_add_epi32(fracs, fracStep);
+    if (frames > 0 && offBoundary(out)) single(), --frames;
+    const float* const end = out + 2 * (frames & ~3);
+    const __m128i low = _mm_set1_epi32(1), rise = _mm_set1_epi32(0x0001FFFF);  // (1, 0), (-1, 1)
+    const __m128i halfMask = _mm_set1_epi32(0x7FFFFFFF);
+    const __m128i halfStep = _mm_set1_epi32(int32_t(2 * uint32_t(uint64_t(step))));
+    __m128i halves = _mm_srli_epi32(fourFractions(p, step), 1);
+    while (out != end) {
+        const __m128 weight = _mm_mul_ps(_mm_cvtepi32_ps(halves), _mm_set1_ps(WeightUnit));
+        const __m128i pairs = fourPairs(data, p, step);
+        const __m128 values =
+            _mm_add_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, low)),
+                       _mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, rise)), weight));
+        // Each value twice, (left, right) of a frame, by integer shuffles that need no copy.
+        const __m128i v = _mm_castps_si128(values);
+        const __m128 front = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 0, 0)));
+        const __m128 back = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 2, 2)));
+        _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), _mm_mul_ps(front, gains)));
+        _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), _mm_mul_ps(back, gains)));
+        halves = _mm_and_si128(_mm_add_epi32(halves, halfStep), halfMask);
         p += 4 * step;
         out += 8;
     }
-    for (; k < frames; ++k) single();
+    for (int k = 0; k < (frames & 3); ++k) single();
     return p;
 }
 
