@@ -14,10 +14,22 @@ int32_t clampInt(int64_t v, int32_t lo, int32_t hi) {
 
 int32_t saturate32(int64_t v) { return clampInt(v, INT32_MIN, INT32_MAX); }
 
+// The sine of amplitude 64 at phase q (0..255), from a table filled on first use: sinTurns on
+// every tick of every channel was a noticeable share of the rendering time.
+int32_t autoVibratoSine(int32_t q) {
+    static int8_t wave[256];
+    static bool filled;
+    if (!filled) {
+        for (int k = 0; k < 256; ++k) wave[k] = int8_t(roundNearest(64 * sinTurns(k / 256.0)));
+        filled = true;
+    }
+    return wave[q];
+}
+
 // Auto-vibrato wave, amplitude 64, phase 0..255.
 int32_t autoVibratoWave(uint8_t type, int32_t q) {
     switch (type) {
-        case 0: return int32_t(roundNearest(64 * sinTurns(q / 256.0)));
+        case 0: return autoVibratoSine(q);
         case 1: return q < 128 ? 64 : -64;
         case 2: return q < 128 ? (-q) >> 1 : (256 - q) >> 1;
         default: return q <= 128 ? q >> 1 : (q - 256) >> 1;
@@ -74,19 +86,37 @@ void updatePanning(Channel& ch) {
     setGains(*ch.voice);
 }
 
+// The sample frequency for a period, limited to the mixer's range (MinFrequency for any other).
+int64_t heldFrequency(int64_t f) { return f < MinFrequency || f > MaxFrequency ? MinFrequency : f; }
+
+int64_t linearFrequency(int64_t exponent) {
+    const double f = 8363.0 * pow2(double(exponent) / 768.0);
+    return heldFrequency(f < double(MaxFrequency) + 0.5 ? roundNearest(f) : MaxFrequency + 1);
+}
+
+// Linear frequencies by their exponent's numerator (4608 - period + periodDelta), each computed
+// once: pow2 was the costliest step of a tick, and a song plays the same few hundred numerators
+// again and again. 0 is no entry yet (every held frequency is at least MinFrequency). The
+// numerators of notes 0..95 with small slides and vibrato lie within; others are computed each
+// time.
+constexpr int64_t TableLowest = -4096;
+uint32_t linearFrequencyTable[8192];
+
 int64_t frequencyOf(int64_t period, int64_t periodDelta) {
-    if (song.flags & LinearFrequencies) {
-        const double f = 8363.0 * pow2(double(4608 - period + periodDelta) / 768.0);
-        return f < double(MaxFrequency) + 0.5 ? roundNearest(f) : MaxFrequency + 1;
-    }
-    return 14317056 / (period + periodDelta);
+    if (!(song.flags & LinearFrequencies)) return heldFrequency(14317056 / (period + periodDelta));
+    const int64_t exponent = 4608 - period + periodDelta;
+    const uint64_t slot = uint64_t(exponent - TableLowest);
+    if (slot >= sizeof linearFrequencyTable / sizeof linearFrequencyTable[0])
+        return linearFrequency(exponent);
+    uint32_t& known = linearFrequencyTable[slot];
+    if (known == 0) known = uint32_t(linearFrequency(exponent));
+    return known;
 }
 
 void updateIncrement(Channel& ch) {
     const int64_t period = int64_t(ch.period) + ch.periodDelta;
     if (period == 0) return;
-    int64_t f = frequencyOf(ch.period, ch.periodDelta);
-    if (f < MinFrequency || f > MaxFrequency) f = MinFrequency;
+    const int64_t f = frequencyOf(ch.period, ch.periodDelta);
     Voice& v = *ch.voice;
     v.increment = uint32_t(f / OutputRate);
     v.incrementFrac = uint32_t((uint64_t(f % OutputRate) << 32) / OutputRate);
