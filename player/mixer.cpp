@@ -50,29 +50,9 @@ inline __m128i fourPairs(const int16_t* data, int64_t p, int64_t step) {
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(endingWith(at))));
         return _mm_loadh_pi(low, endingWith(next));
     };
-    const __m128 first = two(p, p + step), second = two(p + 2 * step, p + 3 * step);
+    const int64_t p1 = p + step, p2 = p1 + step;
+    const __m128 first = two(p, p1), second = two(p2, p2 + step);
     return _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
-}
-
-// The interpolated values of four frames from their pairs and position fractions: lane by lane
-// the operations of frameAt (both builds are x86 with SSE2), so they are the same bits. The
-// multiply-adds of 16-bit halves give frame i and frame i + 1 minus frame i exactly.
-inline __m128 fourValues(__m128i pairs, __m128i fracs) {
-    const __m128i low = _mm_set1_epi32(1), rise = _mm_set1_epi32(0x0001FFFF);  // (1, 0), (-1, 1)
-    const __m128 weight =
-        _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fracs, 1)), _mm_set1_ps(WeightUnit));
-    const __m128 first = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, low));
-    const __m128 difference = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, rise));
-    return _mm_add_ps(first, _mm_mul_ps(difference, weight));
-}
-
-// Adds four frames' values times their gains (left, right of frames 0 and 1 in `front`, of
-// frames 2 and 3 in `back`) into out[0..7], which starts on a 16-byte boundary.
-inline void addFour(float* out, __m128 values, __m128 front, __m128 back) {
-    const __m128 first = _mm_mul_ps(_mm_unpacklo_ps(values, values), front);
-    const __m128 second = _mm_mul_ps(_mm_unpackhi_ps(values, values), back);
-    _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), first));
-    _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), second));
 }
 
 // Frames start on 8-byte boundaries; one frame more brings them onto a 16-byte one.
@@ -85,12 +65,49 @@ inline __m128i fourFractions(int64_t p, int64_t step) {
                           int32_t(frac + 3 * stepFrac));
 }
 
-// Constant gains, four frames per iteration; the last frames one by one. The weights' integers
-// (the fractions' upper 31 bits) have a register of their own: the fractions of four frames on
-// differ by a multiple of 4, so their upper 31 bits move by half of it, modulo 2^31.
+// A voice's interpolated frames, four at a time from position p: lane by lane the operations of
+// frameAt (both builds are x86 with SSE2), so they are the same bits. The multiply-adds of
+// 16-bit halves give frame i and frame i + 1 minus frame i exactly. The weights' integers (the
+// fractions' upper 31 bits) have a register of their own: the fractions of four frames on differ
+// by a multiple of 4, so their upper 31 bits move by half of it, modulo 2^31.
+struct FourFrames {
+    const int16_t* data;
+    int64_t p, step;
+    __m128i halves, halfStep;
+
+    FourFrames(const int16_t* d, int64_t position, int64_t s)
+        : data(d), p(position), step(s), halves(_mm_srli_epi32(fourFractions(position, s), 1)),
+          halfStep(_mm_set1_epi32(int32_t(2 * uint32_t(uint64_t(s))))) {}
+
+    // The next four values, each twice, for the left and the right side: frames 0 and 1 in
+    // `front`, 2 and 3 in `back`.
+    void next(__m128& front, __m128& back) {
+        const __m128i low = _mm_set1_epi32(1), rise = _mm_set1_epi32(0x0001FFFF);  // (1, 0), (-1, 1)
+        const __m128 weight = _mm_mul_ps(_mm_cvtepi32_ps(halves), _mm_set1_ps(WeightUnit));
+        const __m128i pairs = fourPairs(data, p, step);
+        const __m128 values =
+            _mm_add_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, low)),
+                       _mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, rise)), weight));
+        // Integer shuffles, which need no copy of the values.
+        const __m128i v = _mm_castps_si128(values);
+        front = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 0, 0)));
+        back = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 2, 2)));
+        halves = _mm_and_si128(_mm_add_epi32(halves, halfStep), _mm_set1_epi32(0x7FFFFFFF));
+        p += 4 * step;
+    }
+};
+
+// Adds four frames' values (from FourFrames::next) times their gains (left, right of frames 0
+// and 1 in `frontGains`, of frames 2 and 3 in `backGains`) into out[0..7], which starts on a
+// 16-byte boundary.
+inline void addFour(float* out, __m128 front, __m128 back, __m128 frontGains, __m128 backGains) {
+    _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), _mm_mul_ps(front, frontGains)));
+    _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), _mm_mul_ps(back, backGains)));
+}
+
+// Constant gains, four frames per iteration; the last frames one by one.
 int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float left,
                   float right) {
-    const __m128 gains = _mm_setr_ps(left, right, left, right);
     auto single = [&] {
         const float a = frameAt(data, p);
         p += step;
@@ -100,26 +117,14 @@ int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_
     };
     if (frames > 0 && offBoundary(out)) single(), --frames;
     const float* const end = out + 2 * (frames & ~3);
-    const __m128i low = _mm_set1_epi32(1), rise = _mm_set1_epi32(0x0001FFFF);  // (1, 0), (-1, 1)
-    const __m128i halfMask = _mm_set1_epi32(0x7FFFFFFF);
-    const __m128i halfStep = _mm_set1_epi32(int32_t(2 * uint32_t(uint64_t(step))));
-    __m128i halves = _mm_srli_epi32(fourFractions(p, step), 1);
-    while (out != end) {
-        const __m128 weight = _mm_mul_ps(_mm_cvtepi32_ps(halves), _mm_set1_ps(WeightUnit));
-        const __m128i pairs = fourPairs(data, p, step);
-        const __m128 values =
-            _mm_add_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, low)),
-                       _mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, rise)), weight));
-        // Each value twice, (left, right) of a frame, by integer shuffles that need no copy.
-        const __m128i v = _mm_castps_si128(values);
-        const __m128 front = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 0, 0)));
-        const __m128 back = _mm_castsi128_ps(_mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 2, 2)));
-        _mm_store_ps(out, _mm_add_ps(_mm_load_ps(out), _mm_mul_ps(front, gains)));
-        _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), _mm_mul_ps(back, gains)));
-        halves = _mm_and_si128(_mm_add_epi32(halves, halfStep), halfMask);
-        p += 4 * step;
-        out += 8;
+    const __m128 gains = _mm_setr_ps(left, right, left, right);
+    FourFrames four(data, p, step);
+    for (; out != end; out += 8) {
+        __m128 front, back;
+        four.next(front, back);
+        addFour(out, front, back, gains, gains);
     }
+    p = four.p;
     for (int k = 0; k < (frames & 3); ++k) single();
     return p;
 }
@@ -200,12 +205,12 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
     auto same = [](__m128 a, __m128 b) {
         return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
     };
-    __m128i fracs = fourFractions(p, step);
-    const __m128i fracStep = _mm_set1_epi32(int32_t(4 * uint32_t(uint64_t(step))));
+    FourFrames four(data, p, step);
     for (; k + 4 <= frames; k += 4) {
-        const __m128 values = fourValues(fourPairs(data, p, step), fracs);
+        __m128 frontValues, backValues;
+        four.next(frontValues, backValues);
         if (known >= 4) {
-            addFour(out, values, front, back);
+            addFour(out, frontValues, backValues, front, back);
             front = _mm_add_ps(front, guessNext);
             back = _mm_add_ps(back, guessNext);
             known -= 4;
@@ -227,13 +232,12 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
                 back = _mm_movelh_ps(two, three);
                 next = _mm_add_ps(three, steps);
             }
-            addFour(out, values, front, back);
+            addFour(out, frontValues, backValues, front, back);
             plan(next);
         }
-        fracs = _mm_add_epi32(fracs, fracStep);
-        p += 4 * step;
         out += 8;
     }
+    p = four.p;
     left = _mm_cvtss_f32(front);
     right = _mm_cvtss_f32(_mm_shuffle_ps(front, front, _MM_SHUFFLE(1, 1, 1, 1)));
     for (; k < frames; ++k) single();
