@@ -206,37 +206,41 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
         return _mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b));
     };
     FourFrames four(data, p, step);
-    for (; k + 4 <= frames; k += 4) {
-        __m128 frontValues, backValues;
-        four.next(frontValues, backValues);
-        if (known >= 4) {
+    __m128 frontValues, backValues;
+    const float* const end = out + 2 * ((frames - k) & ~3);
+    while (out != end) {
+        // The groups whose gains are known to be the whole rises, then one checked group.
+        const float* const knownEnd = known >= (end - out) / 2 ? end : out + 2 * (known & ~3);
+        for (; out != knownEnd; out += 8) {
+            four.next(frontValues, backValues);
             addFour(out, frontValues, backValues, front, back);
             front = _mm_add_ps(front, guessNext);
             back = _mm_add_ps(back, guessNext);
-            known -= 4;
-        } else {
-            // The guesses from the group's first gains (frame 0 is never a guess).
-            const __m128 now = _mm_movelh_ps(front, front);
-            front = _mm_add_ps(now, guessFront);
-            back = _mm_add_ps(now, guessBack);
-            // Bit for bit: the sums from frames 0..3 and the guesses for frames 1..4.
-            const __m128 afterBack = _mm_add_ps(now, guessAfterBack);
-            const __m128i checked =
-                _mm_and_si128(same(_mm_add_ps(front, steps), _mm_add_ps(now, guessAfterFront)),
-                              same(_mm_add_ps(back, steps), afterBack));
-            __m128 next = _mm_movehl_ps(afterBack, afterBack);
-            if (_mm_movemask_epi8(checked) != 0xFFFF) {
-                const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
-                const __m128 three = _mm_add_ps(two, steps);
-                front = _mm_movelh_ps(now, one);
-                back = _mm_movelh_ps(two, three);
-                next = _mm_add_ps(three, steps);
-            }
-            addFour(out, frontValues, backValues, front, back);
-            plan(next);
         }
+        if (out == end) break;
+        four.next(frontValues, backValues);
+        // The guesses from the group's first gains (frame 0 is never a guess).
+        const __m128 now = _mm_movelh_ps(front, front);
+        front = _mm_add_ps(now, guessFront);
+        back = _mm_add_ps(now, guessBack);
+        // Bit for bit: the sums from frames 0..3 and the guesses for frames 1..4.
+        const __m128 afterBack = _mm_add_ps(now, guessAfterBack);
+        const __m128i checked =
+            _mm_and_si128(same(_mm_add_ps(front, steps), _mm_add_ps(now, guessAfterFront)),
+                          same(_mm_add_ps(back, steps), afterBack));
+        __m128 next = _mm_movehl_ps(afterBack, afterBack);
+        if (_mm_movemask_epi8(checked) != 0xFFFF) {
+            const __m128 one = _mm_add_ps(now, steps), two = _mm_add_ps(one, steps);
+            const __m128 three = _mm_add_ps(two, steps);
+            front = _mm_movelh_ps(now, one);
+            back = _mm_movelh_ps(two, three);
+            next = _mm_add_ps(three, steps);
+        }
+        addFour(out, frontValues, backValues, front, back);
+        plan(next);
         out += 8;
     }
+    k = frames - ((frames - k) & 3);
     p = four.p;
     left = _mm_cvtss_f32(front);
     right = _mm_cvtss_f32(_mm_shuffle_ps(front, front, _MM_SHUFFLE(1, 1, 1, 1)));
