@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "player/fmath.h"
+
 namespace player {
 namespace {
 
@@ -78,6 +80,29 @@ TEST(FinalizeVoice, FrequencyToIncrement) {
         finalizeVoice(ch, s.sample, s.ins);
         EXPECT_EQ(ch.voice->increment, c.increment) << c.period;
         EXPECT_EQ(ch.voice->incrementFrac, c.frac) << c.period;
+    }
+}
+
+// Every linear frequency, computed or found again, over and beyond the numerators the player
+// keeps the results of: the formula with pow2, each time (period 0, which keeps the increment,
+// aside).
+TEST(FinalizeVoice, LinearFrequencySameOnEveryTick) {
+    Song s(LinearFrequencies);
+    Channel& ch = s.channels[0];
+    for (int32_t exponent = -5200; exponent <= 5200; ++exponent) {
+        if (exponent == 4608) continue;
+        const double f = 8363.0 * pow2(exponent / 768.0);
+        int64_t hz = f < 768000.5 ? roundNearest(f) : 768001;
+        if (hz < 100 || hz > 768000) hz = 100;
+        for (int tick = 0; tick < 2; ++tick) {
+            ch.period = 4608 - exponent;
+            ch.periodDelta = 0;
+            finalizeVoice(ch, s.sample, s.ins);
+            ASSERT_EQ(ch.voice->increment, uint32_t(hz / OutputRate)) << exponent;
+            ASSERT_EQ(ch.voice->incrementFrac,
+                      uint32_t((uint64_t(hz % OutputRate) << 32) / OutputRate))
+                << exponent;
+        }
     }
 }
 
