@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -68,8 +69,19 @@ private:
 
 namespace decoding {
 
+// Big-endian fields, each read with one load where the compiler knows to swap bytes.
 inline uint32_t offsetAt(const uint8_t* p) { return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]; }
-inline uint32_t twoBytesAt(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
+inline uint32_t twoBytesAt(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap16(v);
+}
+// The offset from the record's first four bytes, all of which must be at hand.
+inline uint32_t offsetOfWhole(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap32(v) >> 8;
+}
 inline Record runAt(const uint8_t* p, uint32_t offset) {
     return {offset, 0, static_cast<uint16_t>(twoBytesAt(p + 5)), p[7]};
 }
@@ -89,7 +101,7 @@ Next RecordReader::forEach(Visit&& visit) {
         const uint8_t* const safe = left > longestRecord ? end_ - longestRecord : p;
         bool goOn = true;
         while (goOn && p < safe) {
-            const uint32_t offset = offsetAt(p);
+            const uint32_t offset = offsetOfWhole(p);
             if (offset == endOffset) {
                 at_ = p + endSize;
                 return Next::End;
