@@ -6,24 +6,12 @@ namespace player {
 
 namespace {
 
-// The sine of amplitude 127 at phase q (0..63), from a table filled on first use: sinTurns on
-// every tick of a vibrato or tremolo was a noticeable share of the rendering time.
-int32_t sineWave(uint8_t q) {
-    static int8_t wave[64];
-    static bool filled;
-    if (!filled) {
-        for (int k = 0; k < 64; ++k) wave[k] = int8_t(roundNearest(127.0 * sinTurns(k / 64.0)));
-        filled = true;
-    }
-    return wave[q];
-}
-
 // The wave of vibrato and tremolo at phase q (0..63), amplitude 127, by the two low bits of a
 // waveform nibble: 0 sine, 1 ramp, 2 and 3 square.
 int32_t waveValue(uint8_t waveform, uint8_t q) {
     switch (waveform & 3) {
     case 0:
-        return sineWave(q);
+        return roundedSine<64, 127>(q);
     case 1:
         return q < 32 ? -4 * q : 255 - 4 * q;
     default:

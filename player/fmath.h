@@ -25,4 +25,19 @@ inline int64_t roundNearest(double x) {
     return i;
 }
 
+// roundNearest(Amplitude * sinTurns(q / Phases)) for phase q (0..Phases - 1), from a table filled
+// on first use: the waves of vibrato, tremolo and auto-vibrato take it on every tick of every
+// channel, where sinTurns was a noticeable share of the rendering time.
+template <int Phases, int Amplitude>
+int32_t roundedSine(int32_t q) {
+    static int8_t wave[Phases];
+    static bool filled;
+    if (!filled) {
+        for (int k = 0; k < Phases; ++k)
+            wave[k] = int8_t(roundNearest(double(Amplitude) * sinTurns(k / double(Phases))));
+        filled = true;
+    }
+    return wave[q];
+}
+
 }  // namespace player

@@ -14,22 +14,10 @@ int32_t clampInt(int64_t v, int32_t lo, int32_t hi) {
 
 int32_t saturate32(int64_t v) { return clampInt(v, INT32_MIN, INT32_MAX); }
 
-// The sine of amplitude 64 at phase q (0..255), from a table filled on first use: sinTurns on
-// every tick of every channel was a noticeable share of the rendering time.
-int32_t autoVibratoSine(int32_t q) {
-    static int8_t wave[256];
-    static bool filled;
-    if (!filled) {
-        for (int k = 0; k < 256; ++k) wave[k] = int8_t(roundNearest(64 * sinTurns(k / 256.0)));
-        filled = true;
-    }
-    return wave[q];
-}
-
 // Auto-vibrato wave, amplitude 64, phase 0..255.
 int32_t autoVibratoWave(uint8_t type, int32_t q) {
     switch (type) {
-        case 0: return autoVibratoSine(q);
+        case 0: return roundedSine<256, 64>(q);
         case 1: return q < 128 ? 64 : -64;
         case 2: return q < 128 ? (-q) >> 1 : (256 - q) >> 1;
         default: return q <= 128 ? q >> 1 : (q - 256) >> 1;
