@@ -11,7 +11,7 @@ MemoryTarget::MemoryTarget(std::vector<uint8_t>& bytes) : bytes_(bytes) { hold()
 // held as far as any record reaches.
 void MemoryTarget::hold() {
     held_ = bytes_.data();
-    span_ = static_cast<uint32_t>(std::min<size_t>(bytes_.size(), UINT32_MAX));
+    ready_ = limit_ = static_cast<uint32_t>(std::min<size_t>(bytes_.size(), UINT32_MAX));
 }
 
 bool MemoryTarget::makeRoom(uint32_t offset, uint32_t length) {

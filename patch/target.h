@@ -27,14 +27,15 @@ public:
 protected:
     ~Target() = default;
     // Moves or widens the stretch so that a record of `length` bytes at `offset` can be placed in
-    // it: start_ <= offset and offset + length <= start_ + span_. False on a file error, with
+    // it: start_ <= offset <= ready_ and offset + length <= limit_. False on a file error, with
     // `error` set.
     virtual bool makeRoom(uint32_t offset, uint32_t length) = 0;
 
-    uint8_t* held_ = nullptr;  // the stretch in memory, holding the target's bytes as they are to be
-    uint32_t start_ = 0;       // target position of held_[0]
-    uint32_t span_ = 0;        // bytes in the stretch; 0 while nothing is held
-    uint32_t written_ = 0;     // end of the last record byte placed
+    uint8_t* held_ = nullptr;  // the stretch in memory; target position start_ is held_[0]
+    uint32_t start_ = 0;
+    uint32_t ready_ = 0;    // [start_, ready_) holds the target's bytes as they are to be
+    uint32_t limit_ = 0;    // the stretch may reach up to here; 0 while nothing is held
+    uint32_t written_ = 0;  // end of the last record byte placed
 
     friend class Placing;
 };
@@ -50,32 +51,34 @@ public:
     // the target has there now; the caller overwrites all of them before the next call. nullptr
     // on a file error, with the target's `error` set.
     uint8_t* place(uint32_t offset, uint32_t length) {
-        // Below start_ the difference wraps, far beyond any span.
-        uint32_t into = offset - start_;
-        if (into > span_ || span_ - into < length) {
+        const uint32_t end = offset + length;  // at most 0x100FFFE
+        if (offset < start_ || offset > ready_ || end > limit_) {
             release();
             if (!target_.makeRoom(offset, length)) return nullptr;
             take();
-            into = offset - start_;
         }
-        const uint32_t end = offset + length;
+        if (end > ready_) ready_ = end;
         if (end > written_) written_ = end;
-        return held_ + into;
+        return held_ + (offset - start_);
     }
 
-    void release() { target_.written_ = written_; }
+    void release() {
+        target_.ready_ = ready_;
+        target_.written_ = written_;
+    }
 
 private:
     void take() {
         held_ = target_.held_;
         start_ = target_.start_;
-        span_ = target_.span_;
+        ready_ = target_.ready_;
+        limit_ = target_.limit_;
         written_ = target_.written_;
     }
 
     Target& target_;
     uint8_t* held_;
-    uint32_t start_, span_, written_;
+    uint32_t start_, ready_, limit_, written_;
 };
 
 // A target wholly in memory. A record beyond its end grows it, with zero bytes in any gap.

@@ -28,22 +28,20 @@ bool TargetWriter::makeRoom(uint32_t offset, uint32_t length) {
         error = noMemory(FileAction::Write, path_);
         return false;
     }
-    const uint32_t end = offset + length;
-    const bool widens = span_ != 0 && offset >= start_ && end - start_ <= capacity &&
-                        offset - start_ <= span_ + maxGap;
-    if (!widens) {
-        if (!flush()) return false;
-        start_ = written_ = offset;
-    }
-    return readAhead(end);
+    const bool widens = limit_ != 0 && offset >= start_ && offset + length <= limit_ &&
+                        offset <= ready_ + maxGap;
+    if (widens) return readAhead(offset);
+    if (!flush()) return false;
+    start_ = ready_ = written_ = offset;
+    limit_ = offset + capacity;
+    return true;
 }
 
-// Reads the target on from the end of the stretch, at least up to `until`.
+// Reads the target from ready_ on, at least up to `until`.
 bool TargetWriter::readAhead(uint32_t until) {
-    const uint32_t ready = start_ + span_;
-    const uint32_t n = std::min(std::max(until - ready, readChunk), capacity - span_);
-    uint8_t* into = held_ + span_;
-    if (!target_.seek(ready)) {
+    const uint32_t n = std::min(std::max(until - ready_, readChunk), limit_ - ready_);
+    uint8_t* into = held_ + (ready_ - start_);
+    if (!target_.seek(ready_)) {
         error = systemError(FileAction::Position, path_);
         return false;
     }
@@ -54,13 +52,13 @@ bool TargetWriter::readAhead(uint32_t until) {
     }
     // Fewer bytes arrive only at the target's end; beyond it the bytes are zero once written.
     std::memset(into + got, 0, static_cast<size_t>(n - got));
-    span_ += n;
+    ready_ += n;
     return true;
 }
 
 bool TargetWriter::flush() {
-    const bool holding = span_ != 0;
-    span_ = 0;
+    const bool holding = limit_ != 0;
+    limit_ = 0;
     if (!holding || written_ == start_) return true;
     if (!target_.seek(start_)) {
         error = systemError(FileAction::Position, path_);
