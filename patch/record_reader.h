@@ -69,7 +69,8 @@ private:
 
 namespace decoding {
 
-// Big-endian fields, each read with one load where the compiler knows to swap bytes.
+// Big-endian fields. offsetAt reads three bytes, as only "EOF" may be left at the stream's end; the
+// others read with one load that the compiler swaps.
 inline uint32_t offsetAt(const uint8_t* p) { return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]; }
 inline uint32_t twoBytesAt(const uint8_t* p) {
     uint16_t v;
