@@ -4,6 +4,7 @@
 #include <new>
 
 #include "patch/crc32.h"
+#include "patch/texts.h"
 #include "platform/file.h"
 
 namespace patch {
@@ -61,10 +62,11 @@ bool sumFile(const std::string& path, FileSum& sum, FileError& error) {
            crcOf(file, path, sum.size, sum.crc, error);
 }
 
-bool matchFile(const std::string& path, const CheckData& data, Match& match, FileError& error) {
+bool matchFile(const std::string& path, const CheckData& data, Match& match, uint64_t& size, FileError& error) {
     platform::File file;
     FileSum sum;
     if (!openForReading(path, file, error) || !sizeOf(file, path, sum.size, error)) return false;
+    size = sum.size;
     match = Match::Other;
     if (sum.size != data.original.size && sum.size != data.modified.size) return true;
     if (!crcOf(file, path, sum.size, sum.crc, error)) return false;
@@ -72,6 +74,13 @@ bool matchFile(const std::string& path, const CheckData& data, Match& match, Fil
     if (sum == data.original) match = Match::Original;
     else if (sum == data.modified) match = Match::Modified;
     return true;
+}
+
+std::string patchedFileProblem(const std::string& path, const FileSum& made) {
+    FileSum result;
+    FileError error;
+    if (!sumFile(path, result, error)) return errorMessage(error);
+    return result == made ? std::string() : notAsPatchedText(path);
 }
 
 }  // namespace patch

@@ -18,8 +18,14 @@ enum class Match {
     Other,     // anything else
 };
 
-// False with the error when the file cannot be opened or read (or, as for sumFile, there is no
-// memory to read it).
-bool matchFile(const std::string& path, const CheckData& data, Match& match, FileError& error);
+// Which file `path` is, and its size (for the message about another file). False with the error
+// when the file cannot be opened or read (or, as for sumFile, there is no memory to read it).
+bool matchFile(const std::string& path, const CheckData& data, Match& match, uint64_t& size, FileError& error);
+
+// After patching the file the patch was made for: reads `path` back and compares it with `made`,
+// the file the patch makes, so that a failing disk or another program writing does not go
+// unnoticed. Empty when they agree; otherwise the message that says why not (the read error, or
+// notAsPatchedText).
+std::string patchedFileProblem(const std::string& path, const FileSum& made);
 
 }  // namespace patch

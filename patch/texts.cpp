@@ -10,7 +10,7 @@ const char wrongIpsText[] = "Wrong IPS file!";
 const char completedText[] = "Operation completed!";
 const char patchWithoutBackupQuestion[] = "Patch the file without a backup copy?";
 const char alreadyPatchedText[] = "This file is already patched.";
-const char notMadeForText[] = "This file is not the one this patch was made for. Patch it anyway?";
+const char notMadeForText[] = "This file is not the one this patch was made for.";
 
 std::string sizesText(uint64_t targetSize, uint64_t originalSize) {
     return "It is " + std::to_string(targetSize) + " bytes long; the file this patch was made for is " +

@@ -14,8 +14,8 @@ extern const char completedText[];      // "Operation completed!"
 
 // Telling the target by the patch's check data.
 extern const char alreadyPatchedText[];  // "This file is already patched."
-extern const char notMadeForText[];      // "This file is not the one this patch was made for. ..."
-// A line on the sizes, for the question about another file.
+extern const char notMadeForText[];      // "This file is not the one this patch was made for."
+// A line on the sizes, after notMadeForText.
 std::string sizesText(uint64_t targetSize, uint64_t originalSize);
 // A patched target whose size or CRC-32 is not MODIFIED's.
 std::string notAsPatchedText(const std::string& targetPath);

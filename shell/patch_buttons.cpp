@@ -29,8 +29,9 @@ std::optional<patch::FileSum> ExpectedResult;
 // already patched is not, another file only if the user says so. False when it is not selected.
 bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
     patch::Match match;
+    uint64_t size = 0;
     patch::FileError error;
-    if (!patch::matchFile(target, check, match, error)) {
+    if (!patch::matchFile(target, check, match, size, error)) {
         gui::showMessage(patch::errorMessage(error).c_str());
         return false;
     }
@@ -44,17 +45,15 @@ bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
     case patch::Match::Other:
         break;
     }
-    const int64_t size = platform::fileSize(target.c_str());
-    const std::string question = std::string(patch::notMadeForText) + "\n\n" +
-                                 patch::sizesText(static_cast<uint64_t>(size < 0 ? 0 : size), check.original.size);
+    const std::string question = std::string(patch::notMadeForText) + " Patch it anyway?\n\n" +
+                                 patch::sizesText(size, check.original.size);
     return gui::askYesNo(question.c_str());
 }
 
-// Makes the self copy (self_copy.h). Says so when it cannot be made and returns either way: an
-// older self copy may still be there to read.
-void MakeOrReportSelfCopy() {
+// Makes the self copy of `program` (self_copy.h). Says so when it cannot be made and returns
+// either way: an older self copy may still be there to read.
+void MakeOrReportSelfCopy(const std::string& program) {
     platform::setCurrentDirectory(StartDirectory);
-    std::string program = platform::programPath();
     if (!MakeSelfCopy(program)) gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
 }
 
@@ -138,7 +137,7 @@ void SelectTarget(MainForm& self) {
     }
     FileSelected = 1;
     patch::RecordTable& table = NewListing(*self.RecordGrid);
-    MakeOrReportSelfCopy();
+    MakeOrReportSelfCopy(program);
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
     patch::Status status = patch::listPatch(SelfCopyPath(), target, &table, &check);
@@ -212,17 +211,10 @@ void MainForm::PatchButtonClick(gui::Object&) {
         ReportFailure(status, target);
         return;
     }
-    // The right file must now be the file the patch makes; a failing disk or another program
-    // writing would otherwise go unnoticed.
+    // The right file must now be the file the patch makes.
     if (ExpectedResult) {
-        patch::FileSum result;
-        patch::FileError error;
-        if (!patch::sumFile(target, result, error)) {
-            gui::showMessage(patch::errorMessage(error).c_str());
-            return;
-        }
-        if (!(result == *ExpectedResult)) {
-            gui::showMessage(patch::notAsPatchedText(target).c_str());
+        if (const std::string problem = patch::patchedFileProblem(target, *ExpectedResult); !problem.empty()) {
+            gui::showMessage(problem.c_str());
             return;
         }
     }

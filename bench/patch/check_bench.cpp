@@ -36,9 +36,10 @@ void matchTarget(benchmark::State& state) {
     patch::CheckData data;
     data.original.size = size;  // the size matches, so the whole file is read
     patch::Match match;
+    uint64_t targetSize;
     patch::FileError error;
     for (auto _ : state)
-        if (!patch::matchFile(file.path, data, match, error)) state.SkipWithError("read failed");
+        if (!patch::matchFile(file.path, data, match, targetSize, error)) state.SkipWithError("read failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(matchTarget)->Arg(16)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();

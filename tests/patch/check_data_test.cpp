@@ -108,8 +108,10 @@ TEST(FileSum, TellsOriginalModifiedAndOtherFiles) {
     for (const auto& c : cases) {
         testing_ips::TempFile t(c.content);
         patch::Match match = patch::Match::Original;
-        ASSERT_TRUE(patch::matchFile(t.path(), data, match, error));
+        uint64_t size = 1;
+        ASSERT_TRUE(patch::matchFile(t.path(), data, match, size, error));
         EXPECT_EQ(match, c.match) << c.content.size();
+        EXPECT_EQ(size, c.content.size());
     }
 }
 
@@ -122,7 +124,8 @@ TEST(FileSum, AMissingFileIsAnErrorNamingIt) {
     EXPECT_EQ(error.action, patch::FileAction::Open);
     EXPECT_EQ(error.path, missing);
     patch::Match match;
-    EXPECT_FALSE(patch::matchFile(missing, patch::CheckData{}, match, error));
+    uint64_t size;
+    EXPECT_FALSE(patch::matchFile(missing, patch::CheckData{}, match, size, error));
     EXPECT_EQ(error.path, missing);
 }
 

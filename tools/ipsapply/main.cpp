@@ -96,14 +96,13 @@ int listOnly(const std::string& container, Printer& printer) {
 // Which file the target is, by the check data; refuses a file already patched or another file
 // unless forced. Returns -1 to go on, or the exit status.
 int checkTarget(const std::string& target, const patch::CheckData& check, bool force, patch::Match& match) {
+    uint64_t size = 0;
     patch::FileError error;
-    if (!patch::matchFile(target, check, match, error)) return fail(patch::errorMessage(error));
+    if (!patch::matchFile(target, check, match, size, error)) return fail(patch::errorMessage(error));
     if (force || match == patch::Match::Original) return -1;
     if (match == patch::Match::Modified)
         return fail(target + ": " + patch::alreadyPatchedText + " Nothing was written; --force patches it anyway.");
-    const int64_t size = platform::fileSize(target.c_str());
-    return fail(target + ": This file is not the one this patch was made for. " +
-                patch::sizesText(static_cast<uint64_t>(size < 0 ? 0 : size), check.original.size) +
+    return fail(target + ": " + patch::notMadeForText + " " + patch::sizesText(size, check.original.size) +
                 " Nothing was written; --force patches it anyway.");
 }
 
@@ -150,12 +149,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
     if (list) printCheckData(check);
-    if (check && match == patch::Match::Original) {
-        patch::FileSum sum;
-        patch::FileError error;
-        if (!patch::sumFile(target, sum, error)) return fail(patch::errorMessage(error));
-        if (!(sum == check->modified)) return fail(patch::notAsPatchedText(target));
-    }
+    if (check && match == patch::Match::Original)
+        if (const std::string problem = patch::patchedFileProblem(target, check->modified); !problem.empty())
+            return fail(problem);
     platform::writeError(std::string(patch::completedText) + "\n");
     return 0;
 }

@@ -129,11 +129,12 @@ TEST(NotEnoughMemory, FileSumsRefuse) {
         for (size_t allowed = 0;; ++allowed) {
             patch::FileSum sum;
             patch::Match match = patch::Match::Other;
+            uint64_t size = 0;
             bool done = false, failed = false;
             error = {};
             {
                 FailingAllocations failing(allowed);
-                done = matching ? patch::matchFile(file.path(), check, match, error)
+                done = matching ? patch::matchFile(file.path(), check, match, size, error)
                                 : patch::sumFile(file.path(), sum, error);
                 failed = failing.failed();
             }
