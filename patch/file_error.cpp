@@ -17,6 +17,7 @@ std::string errorMessage(const FileError& error) {
     const char* what = "";
     switch (error.action) {
         case FileAction::Open: what = "Cannot open "; break;
+        case FileAction::Create: what = "Cannot create "; break;
         case FileAction::Read: what = "Cannot read from "; break;
         case FileAction::Write: what = "Cannot write to "; break;
         case FileAction::Position: what = "Cannot set the position in "; break;

@@ -31,8 +31,9 @@ Replacement::~Replacement() {
     if (!replaced_) platform::deleteFile(temporary_.c_str());
 }
 
-Status Replacement::replaceTarget() {
-    if (!platform::replaceFile(target_.c_str(), temporary_.c_str())) return failure(systemError(FileAction::Replace, target_));
+Status Replacement::replaceTarget(const std::string& backup) {
+    if (!platform::replaceFile(target_.c_str(), temporary_.c_str(), backup.empty() ? nullptr : backup.c_str()))
+        return failure(systemError(FileAction::Replace, target_));
     replaced_ = true;
     return {};
 }

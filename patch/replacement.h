@@ -24,9 +24,9 @@ public:
 
     const std::string& target() const { return target_; }
     const std::string& temporaryPath() const { return temporary_; }
-    // Puts the temporary file in the target's place. On failure (FileAction::Replace, naming the
-    // target) the target is as it was.
-    Status replaceTarget();
+    // Puts the temporary file in the target's place, keeping the target as `backup` when that is
+    // not empty. On failure (FileAction::Replace, naming the target) the target is as it was.
+    Status replaceTarget(const std::string& backup = std::string());
 
 private:
     std::string target_;

@@ -43,6 +43,9 @@ public:
 
     // Opens an existing file; never creates one. False on failure (see lastError).
     bool open(const char* path, Mode mode);
+    // Creates the file for reading and writing, or empties one already there; others may read
+    // it. False on failure (see lastError).
+    bool create(const char* path);
     bool isOpen() const { return handle_ != invalid; }
 
     // Reads up to n bytes at the current position. Returns the count delivered (short at the end

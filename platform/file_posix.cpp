@@ -33,6 +33,14 @@ bool File::open(const char* path, Mode mode) {
     return true;
 }
 
+bool File::create(const char* path) {
+    close();
+    int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    handle_ = fd;
+    return true;
+}
+
 int64_t File::read(void* destination, uint32_t n) {
     auto* out = static_cast<unsigned char*>(destination);
     uint32_t done = 0;

@@ -55,6 +55,15 @@ bool File::open(const char* path, Mode mode) {
     return true;
 }
 
+bool File::create(const char* path) {
+    close();
+    HANDLE h = CreateFileW(toUtf16(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = reinterpret_cast<intptr_t>(h);
+    return true;
+}
+
 int64_t File::read(void* destination, uint32_t n) {
     DWORD got = 0;
     if (!ReadFile(toHandle(handle_), destination, n, &got, nullptr)) return -1;

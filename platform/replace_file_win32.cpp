@@ -6,9 +6,21 @@
 
 namespace platform {
 
-bool replaceFile(const char* replaced, const char* replacement) {
-    return ReplaceFileW(toUtf16(replaced).c_str(), toUtf16(replacement).c_str(), nullptr,
-                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+bool replaceFile(const char* replaced, const char* replacement, const char* backup) {
+    const Utf16 target = toUtf16(replaced);
+    const Utf16 result = toUtf16(replacement);
+    const Utf16 kept = backup != nullptr ? toUtf16(backup) : Utf16();
+    if (ReplaceFileW(target.c_str(), result.c_str(), backup != nullptr ? kept.c_str() : nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return true;
+    // The system may have moved the replaced file away and then failed to rename the replacement:
+    // the replacement then goes to the free name, so that the file is there, whole.
+    const DWORD error = GetLastError();
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        MoveFileW(result.c_str(), target.c_str()))
+        return true;
+    SetLastError(error);
+    return false;
 }
 
 }  // namespace platform

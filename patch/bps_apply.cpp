@@ -1,0 +1,98 @@
+#include "patch/bps_apply.h"
+
+#include <cstring>
+
+#include "patch/block_cache.h"
+#include "patch/bps_memory.h"
+#include "patch/bps_reader.h"
+#include "patch/replacement.h"
+#include "patch/result_writer.h"
+
+namespace patch {
+
+namespace {
+
+constexpr uint32_t sourceBlocks = 16;
+
+bool tell(BpsSink* sink, const BpsReader& reader, const BpsAction& action, const BpsInput& input, Status& status) {
+    if (sink == nullptr || sink->action(reader.count(), action)) return true;
+    status = failure(noMemory(FileAction::Read, input.name()));
+    return false;
+}
+
+// Writes the bytes of one action at the end of the result.
+bool write(const BpsAction& action, BpsReader& reader, BlockCache& source, ResultWriter& result, Status& status) {
+    if (action.kind == BpsKind::TargetCopy) {
+        if (result.copy(action.from, action.length)) return true;
+        status = failure(result.error);
+        return false;
+    }
+    uint64_t from = action.from;
+    for (uint64_t left = action.length; left > 0;) {
+        uint64_t n = left;
+        uint8_t* to = result.room(n);
+        if (to == nullptr) {
+            status = failure(result.error);
+            return false;
+        }
+        if (action.kind == BpsKind::TargetRead) {
+            const uint8_t* data = reader.data(n, status);
+            if (data == nullptr) return false;
+            std::memcpy(to, data, static_cast<size_t>(n));
+        } else if (!source.read(from, to, n, reader.header().sourceSize)) {
+            status = failure(source.error);
+            return false;
+        }
+        result.commit(n);
+        from += n;
+        left -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+Status checkBps(BpsInput& input, BpsSink* sink, BpsHeader& header) {
+    BpsReader reader(input);
+    Status status = reader.start();
+    if (!status.ok()) return status;
+    header = reader.header();
+    BpsAction action;
+    while (reader.next(action, status))
+        if (!tell(sink, reader, action, input, status)) return status;
+    return status;
+}
+
+Status applyBps(BpsInput& input, const std::string& targetPath, const std::string& backupPath, BpsSink* sink) {
+    BpsReader reader(input);
+    Status status = reader.start();
+    if (!status.ok()) return status;
+    const BpsHeader& header = reader.header();
+
+    platform::File original;
+    if (!original.open(targetPath.c_str(), platform::File::Mode::ReadShared))
+        return failure(systemError(FileAction::Open, targetPath));
+    const int64_t size = original.size();
+    if (size < 0) return failure(systemError(FileAction::Read, targetPath));
+    if (static_cast<uint64_t>(size) != header.sourceSize) return failure({FileAction::Read, targetPath, bpsWrongSourceText});
+
+    // Declared after the replacement, the result is closed before the replacement deletes it.
+    Replacement replacement(targetPath);
+    platform::File resultFile;
+    if (!resultFile.create(replacement.temporaryPath().c_str()))
+        return failure(systemError(FileAction::Create, replacement.temporaryPath()));
+    BlockCache source(original, targetPath, sourceBlocks);
+    ResultWriter result(resultFile, replacement.temporaryPath());
+
+    BpsAction action;
+    while (reader.next(action, status))
+        if (!tell(sink, reader, action, input, status) || !write(action, reader, source, result, status)) return status;
+    if (!status.ok()) return status;
+    if (!result.finish()) return failure(result.error);
+    if (result.crc() != header.targetCrc) return failure({FileAction::Read, input.name(), bpsWrongResultText});
+    if (!resultFile.close()) return failure(systemError(FileAction::Close, replacement.temporaryPath()));
+    if (!original.close()) return failure(systemError(FileAction::Close, targetPath));
+    return replacement.replaceTarget(backupPath);
+}
+
+}  // namespace patch
