@@ -1,6 +1,6 @@
 #include "patch/container.h"
 
-#include <cstring>
+#include "patch/bps.h"
 
 namespace patch {
 
@@ -12,17 +12,30 @@ bool isBpsHeader(const uint8_t* bytes) {
     return bytes[0] == 'B' && bytes[1] == 'P' && bytes[2] == 'S' && bytes[3] == '1';
 }
 
-int64_t findMarker(const uint8_t* bytes, size_t n) {
-    if (n < markerSize) return -1;
-    // Candidates for the header's 'P', which sits four bytes into the marker.
-    const uint8_t* p = bytes + 4;
-    const uint8_t* last = bytes + n - headerSize;
-    while (p <= last) {
-        p = static_cast<const uint8_t*>(std::memchr(p, 'P', static_cast<size_t>(last - p) + 1));
-        if (p == nullptr) break;
-        if (p[-4] == 0 && p[-3] == 0 && p[-2] == 0 && p[-1] == 0 && isHeader(p))
-            return p - 4 - bytes;
-        ++p;
+int64_t findMarker(const uint8_t* bytes, size_t n, PatchFormat* format) {
+    // Each header's first byte, four bytes into the marker, after a run of zeros.
+    size_t zeros = 0;
+    for (size_t at = 0; at < n; ++at) {
+        const uint8_t b = bytes[at];
+        if (b == 0) {
+            ++zeros;
+            continue;
+        }
+        if (zeros >= markerZeros) {
+            const size_t left = n - at;
+            PatchFormat found;
+            if (b == 'P' && left >= headerSize && isHeader(bytes + at))
+                found = PatchFormat::Ips;
+            else if (b == 'B' && left >= bpsHeaderSize && isBpsHeader(bytes + at))
+                found = PatchFormat::Bps;
+            else {
+                zeros = 0;
+                continue;
+            }
+            if (format) *format = found;
+            return static_cast<int64_t>(at - markerZeros);
+        }
+        zeros = 0;
     }
     return -1;
 }

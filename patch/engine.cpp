@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "patch/bps.h"
 #include "patch/container.h"
 #include "patch/target_writer.h"
 
@@ -42,12 +43,13 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
     int64_t windowStart = 0;  // file position of window[0]
     size_t held = 0;
     int64_t marker = -1;
+    PatchFormat format = PatchFormat::Ips;
     while (marker < 0) {
         int64_t got = file.read(window.get() + held, searchBlock);
         if (got < 0) return systemFailure(FileAction::Read, containerPath);
         if (got == 0) return failure({FileAction::Read, containerPath, "No patch was found in the file"});
         held += static_cast<size_t>(got);
-        int64_t found = findMarker(window.get(), held);
+        int64_t found = findMarker(window.get(), held, &format);
         if (found >= 0) {
             marker = windowStart + found;
             break;
@@ -58,13 +60,23 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
         held = keep;
     }
 
-    // The header check reads the five bytes after the four zero bytes again, from the file.
-    if (!file.seek(marker + 4)) return systemFailure(FileAction::Position, containerPath);
+    // The header check reads the bytes after the four zero bytes again, from the file.
+    const int64_t start = marker + static_cast<int64_t>(markerZeros);
+    if (!file.seek(start)) return systemFailure(FileAction::Position, containerPath);
+    const size_t size = format == PatchFormat::Ips ? headerSize : bpsHeaderSize;
     uint8_t header[headerSize];
-    int64_t got = file.read(header, headerSize);
+    int64_t got = file.read(header, static_cast<uint32_t>(size));
     if (got < 0) return systemFailure(FileAction::Read, containerPath);
-    if (got != static_cast<int64_t>(headerSize) || !isHeader(header)) return {Status::Kind::WrongHeader, {}};
-    patch.firstRecord = marker + static_cast<int64_t>(markerSize);
+    if (got != static_cast<int64_t>(size) || !(format == PatchFormat::Ips ? isHeader(header) : isBpsHeader(header)))
+        return {Status::Kind::WrongHeader, {}};
+    patch.format = format;
+    if (format == PatchFormat::Ips) {
+        patch.firstRecord = start + static_cast<int64_t>(headerSize);
+        return {};
+    }
+    patch.firstRecord = start;
+    patch.end = file.size();
+    if (patch.end < 0) return systemFailure(FileAction::Read, containerPath);
     return {};
 }
 
@@ -90,6 +102,7 @@ Status listPatch(const std::string& containerPath, const std::string& targetPath
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
+    if (patch.format != PatchFormat::Ips) return {Status::Kind::WrongHeader, {}};
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
     if (!(status = listRecords(patch, sink)).ok()) return status;
@@ -102,6 +115,7 @@ Status applyPatch(const std::string& containerPath, const std::string& targetPat
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
+    if (patch.format != PatchFormat::Ips) return {Status::Kind::WrongHeader, {}};
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);

@@ -14,6 +14,7 @@
 
 #include "patch/apply.h"
 #include "patch/check_data.h"
+#include "patch/container.h"
 #include "patch/file_error.h"
 #include "patch/ips.h"
 #include "platform/file.h"
@@ -33,12 +34,18 @@ Status closeFile(NamedFile& file);
 // A container whose patch has been located.
 struct Patch {
     NamedFile container;
-    int64_t firstRecord = 0;  // position of the first record, right after "PATCH"
-    int64_t end = -1;         // position right after "EOF", once the records have been walked
+    PatchFormat format = PatchFormat::Ips;
+    // IPS: the position of the first record, right after "PATCH". BPS: the position of "BPS1",
+    // where the patch starts.
+    int64_t firstRecord = 0;
+    // IPS: the position right after "EOF", once the records have been walked. BPS: the end of the
+    // container, where the patch ends.
+    int64_t end = -1;
 };
 
-// LocatePatch: opens the container, finds the first marker and checks the header that follows its
-// four zero bytes. On success the container stays open, positioned on the first record.
+// LocatePatch: opens the container, finds the first marker of either kind and checks the header
+// that follows its four zero bytes. On success the container stays open; an IPS patch's is
+// positioned on the first record.
 Status locatePatch(const std::string& containerPath, Patch& patch);
 
 // Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)
@@ -50,6 +57,9 @@ Status listRecords(Patch& patch, RecordSink* sink);
 // too: the records, which matter, have been read.
 std::optional<CheckData> readCheckData(Patch& patch);
 
+// The IPS steps: a container holding a BPS patch fails with WrongHeader (patch/bps_engine.h has
+// its steps).
+//
 // "Select file" after the self copy: locate the patch, open the target (it is not written), walk
 // the records, read the check data into `check` (if given), then close the self copy and the
 // target.

@@ -113,4 +113,15 @@ TEST(ImageCheck, FindsOnlyTheWholeMarker) {
     EXPECT_EQ(patch::findMarker(b.data(), b.size()), -1);
     std::copy(marker, marker + 9, b.begin() + 40);
     EXPECT_EQ(patch::findMarker(b.data(), b.size()), 40);
+
+    const uint8_t bps[] = {0, 0, 0, 0, 'B', 'P', 'S', '1'};
+    std::vector<uint8_t> c(100, 0x41);
+    std::copy(bps + 1, bps + 8, c.begin() + 10);  // only three zeros before the header
+    EXPECT_EQ(patch::findMarker(c.data(), c.size()), -1);
+    std::copy(bps, bps + 7, c.end() - 7);  // cut off at the end
+    EXPECT_EQ(patch::findMarker(c.data(), c.size()), -1);
+    std::copy(bps, bps + 8, c.begin() + 60);
+    patch::PatchFormat format = patch::PatchFormat::Ips;
+    EXPECT_EQ(patch::findMarker(c.data(), c.size(), &format), 60);
+    EXPECT_EQ(format, patch::PatchFormat::Bps);
 }

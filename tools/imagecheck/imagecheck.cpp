@@ -42,9 +42,12 @@ int main(int argc, char** argv) {
     if (!PadWithZeroTail(image, error)) return refuse(path, error);
     if (!patch::endsInFourZeros(image.data(), image.size()))
         return refuse(path, "its last four bytes are not zero");
-    int64_t marker = patch::findMarker(image.data(), image.size());
+    patch::PatchFormat format = patch::PatchFormat::Ips;
+    int64_t marker = patch::findMarker(image.data(), image.size(), &format);
     if (marker >= 0) {
-        return refuse(path, "it holds the patch marker 00 00 00 00 'PATCH' at offset " + std::to_string(marker));
+        const char* header = format == patch::PatchFormat::Ips ? "'PATCH'" : "'BPS1'";
+        return refuse(path, std::string("it holds the patch marker 00 00 00 00 ") + header + " at offset " +
+                                std::to_string(marker));
     }
     if (image.size() != original && !save(path, image)) {
         std::perror(path);

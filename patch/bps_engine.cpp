@@ -1,0 +1,48 @@
+#include "patch/bps_engine.h"
+
+#include "patch/engine.h"
+
+namespace patch {
+
+namespace {
+
+Status locateBps(const std::string& containerPath, Patch& patch) {
+    Status status = locatePatch(containerPath, patch);
+    if (status.ok() && patch.format != PatchFormat::Bps) return {Status::Kind::WrongHeader, {}};
+    return status;
+}
+
+}  // namespace
+
+Status patchFormatOf(const std::string& containerPath, PatchFormat& format) {
+    Patch patch;
+    Status status = locatePatch(containerPath, patch);
+    if (!status.ok()) return status;
+    format = patch.format;
+    return closeFile(patch.container);
+}
+
+Status listBpsPatch(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
+                    BpsHeader& header) {
+    Patch patch;
+    Status status = locateBps(containerPath, patch);
+    if (!status.ok()) return status;
+    NamedFile target;
+    if (!(status = openFile(targetPath, target)).ok()) return status;
+    BpsInput input(patch.container.file, patch.container.path, patch.firstRecord, patch.end);
+    if (!(status = checkBps(input, sink, header)).ok()) return status;
+    if (!(status = closeFile(patch.container)).ok()) return status;
+    return closeFile(target);
+}
+
+Status applyBpsPatch(const std::string& containerPath, const std::string& targetPath, const std::string& backupPath,
+                     BpsSink* sink) {
+    Patch patch;
+    Status status = locateBps(containerPath, patch);
+    if (!status.ok()) return status;
+    BpsInput input(patch.container.file, patch.container.path, patch.firstRecord, patch.end);
+    if (!(status = applyBps(input, targetPath, backupPath, sink)).ok()) return status;
+    return closeFile(patch.container);
+}
+
+}  // namespace patch
