@@ -2,9 +2,9 @@
 
 namespace patch {
 
-std::string HexText(uint32_t value) {
+std::string HexText(uint64_t value) {
     static const char digits[] = "0123456789ABCDEF";
-    char text[8];
+    char text[16];
     int n = 0;
     do {
         text[n++] = digits[value & 0xF];

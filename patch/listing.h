@@ -9,7 +9,7 @@
 namespace patch {
 
 // Uppercase hexadecimal without prefix or leading zeros: 0 gives "0", 4735 gives "127F".
-std::string HexText(uint32_t value);
+std::string HexText(uint64_t value);
 
 struct ListingRow {
     std::string number;  // counting from 1, decimal

@@ -245,9 +245,10 @@ TEST(Engine, ListingLeavesTheTargetAlone) {
 }
 
 TEST(Listing, HexText) {
-    const std::pair<uint32_t, const char*> cases[] = {
+    const std::pair<uint64_t, const char*> cases[] = {
         {0, "0"}, {10, "A"}, {15, "F"}, {16, "10"}, {4735, "127F"}, {0x454F46, "454F46"},
-        {0x100FFFD, "100FFFD"}, {0x0FFFFFFF, "FFFFFFF"}};
+        {0x100FFFD, "100FFFD"}, {0x0FFFFFFF, "FFFFFFF"}, {0xFFFFFFFF, "FFFFFFFF"}, {0x100000000, "100000000"},
+        {~uint64_t{0}, "FFFFFFFFFFFFFFFF"}};
     for (auto [value, text] : cases) EXPECT_EQ(patch::HexText(value), text) << value;
 }
 

@@ -9,6 +9,7 @@
 
 #include "allocation.h"
 #include "model.h"
+#include "patch/action_table.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/record_table.h"
@@ -193,4 +194,38 @@ TEST(RecordTableMemory, ARecordWithoutRoomEmptiesTheTable) {
         ASSERT_LT(allowed, 100u);
     }
     EXPECT_EQ(runs, 40u + 3u);  // each block and each list of blocks (16, 32, 64 slots)
+}
+
+// Every allocation of the BPS action table in turn: the actions that find no room are counted,
+// the rows kept stay, and the last row covers the rest.
+TEST(ActionTableMemory, ActionsWithoutRoomAreCountedInALastRow) {
+    const uint64_t n = 20 * 65536;
+    size_t runs = 0;
+    for (size_t allowed = 0;; ++allowed) {
+        SCOPED_TRACE(allowed);
+        patch::ActionTable table;
+        {
+            FailingAllocations failing(allowed);
+            for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(table.action(i + 1, {patch::BpsKind::SourceRead, 4, 4 * i, 4 * i}));
+            table.finish(4 * n);
+        }
+        if (table.more() == 0) {
+            EXPECT_EQ(table.size(), n);
+            break;
+        }
+        ++runs;
+        const size_t kept = table.size() - 1;
+        EXPECT_EQ(kept % 65536, 0u);
+        EXPECT_EQ(table.more(), n - kept);
+        const patch::ListingRow last = table.row(kept);
+        EXPECT_EQ(last.number, std::to_string(kept + 1) + "-" + std::to_string(n));
+        EXPECT_EQ(last.offset, patch::HexText(4 * kept));
+        EXPECT_EQ(last.last, patch::HexText(4 * n - 1));
+        EXPECT_EQ(last.action, std::to_string(n - kept) + " more");
+        if (kept > 0) {
+            EXPECT_EQ(table.row(kept - 1).last, patch::HexText(4 * kept - 1));
+        }
+        ASSERT_LT(allowed, 100u);
+    }
+    EXPECT_EQ(runs, 20u + 2u);  // each block and each list of blocks (16, 32 slots)
 }
