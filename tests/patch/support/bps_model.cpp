@@ -4,6 +4,9 @@
 
 namespace testing_bps {
 
+// Numbers wider than the engine reads, so that one too large for 64 bits is seen as such.
+__extension__ typedef unsigned __int128 Wide;
+
 void addNumber(Bytes& out, uint64_t value) {
     for (;;) {
         const uint8_t low = value & 0x7F;
@@ -55,10 +58,49 @@ Bytes patchFor(const Bytes& source, const std::vector<Action>& actions, const By
     return patchBytes(source.size(), target.size(), encodeActions(actions), zlibCrc(source), zlibCrc(target), metadata);
 }
 
-std::optional<Bytes> applyModel(const Bytes& source, const std::vector<Action>& actions) {
+std::optional<std::vector<Action>> decodeActions(const Bytes& bytes) {
+    size_t at = 0;
+    auto number = [&](uint64_t& value) {
+        Wide v = 0, shift = 1;
+        for (;;) {
+            if (at == bytes.size()) return false;
+            const uint8_t b = bytes[at++];
+            v += (b & 0x7F) * shift;
+            if (b & 0x80) break;
+            shift <<= 7;
+            v += shift;
+            if (v > ~uint64_t{0}) return false;
+        }
+        if (v > ~uint64_t{0}) return false;
+        value = static_cast<uint64_t>(v);
+        return true;
+    };
+    std::vector<Action> actions;
+    while (at < bytes.size()) {
+        uint64_t n, d = 0;
+        if (!number(n)) return std::nullopt;
+        Action a{static_cast<Kind>(n & 3), (n >> 2) + 1, 0, {}};
+        if (a.kind == TargetRead) {
+            if (bytes.size() - at < a.length) return std::nullopt;
+            a.data.assign(bytes.begin() + at, bytes.begin() + at + a.length);
+            at += a.length;
+        }
+        if (a.kind == SourceCopy || a.kind == TargetCopy) {
+            if (!number(d)) return std::nullopt;
+            // Moves beyond any file here stand for themselves: the model refuses them anyway.
+            const int64_t move = d >> 1 > uint64_t{1} << 40 ? int64_t{1} << 40 : static_cast<int64_t>(d >> 1);
+            a.move = d & 1 ? -move : move;
+        }
+        actions.push_back(std::move(a));
+    }
+    return actions;
+}
+
+std::optional<Bytes> applyModel(const Bytes& source, const std::vector<Action>& actions, uint64_t limit) {
     Bytes target;
     int64_t sourceCursor = 0, targetCursor = 0;
     for (const Action& a : actions) {
+        if (a.length > limit - target.size()) return std::nullopt;
         switch (a.kind) {
             case SourceRead:
                 for (uint64_t i = 0; i < a.length; ++i) {

@@ -43,9 +43,13 @@ Bytes patchBytes(uint64_t sourceSize, uint64_t targetSize, const Bytes& actions,
 // CRC-32s. The model must find the actions sound.
 Bytes patchFor(const Bytes& source, const std::vector<Action>& actions, const Bytes& metadata = {});
 
+// The actions that `bytes` (all of them) spell, read as the format says with numbers of any
+// size; nothing when a number does not fit 64 bits or the bytes end inside an action.
+std::optional<std::vector<Action>> decodeActions(const Bytes& bytes);
+
 // What the actions write from `source`, or nothing when one of them breaks a rule of the format
 // (a read before the start or past the end of the source, a copy from target bytes not yet
-// written). The result's size is whatever the actions write.
-std::optional<Bytes> applyModel(const Bytes& source, const std::vector<Action>& actions);
+// written, more than `limit` bytes written). The result's size is whatever the actions write.
+std::optional<Bytes> applyModel(const Bytes& source, const std::vector<Action>& actions, uint64_t limit = 1u << 30);
 
 }  // namespace testing_bps
