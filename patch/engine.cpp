@@ -37,6 +37,19 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
     if (!status.ok()) return status;
     platform::File& file = patch.container.file;
 
+    // A plain BPS file is its own patch, from its first byte to its end.
+    uint8_t lead[bpsHeaderSize];
+    const int64_t leadRead = file.read(lead, bpsHeaderSize);
+    if (leadRead < 0) return systemFailure(FileAction::Read, containerPath);
+    if (leadRead == static_cast<int64_t>(bpsHeaderSize) && isBpsHeader(lead)) {
+        patch.format = PatchFormat::Bps;
+        patch.firstRecord = 0;
+        patch.end = file.size();
+        if (patch.end < 0) return systemFailure(FileAction::Read, containerPath);
+        return {};
+    }
+    if (!file.seek(0)) return systemFailure(FileAction::Position, containerPath);
+
     // Blocks keep the last eight bytes of the one before, so a marker across two blocks is seen.
     std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[markerSize - 1 + searchBlock]);
     if (!window) return failure(noMemory(FileAction::Read, containerPath));

@@ -44,8 +44,8 @@ struct Patch {
 };
 
 // LocatePatch: opens the container, finds the first marker of either kind and checks the header
-// that follows its four zero bytes. On success the container stays open; an IPS patch's is
-// positioned on the first record.
+// that follows its four zero bytes; a container that begins with "BPS1" is a plain BPS file. On
+// success the container stays open; an IPS patch's is positioned on the first record.
 Status locatePatch(const std::string& containerPath, Patch& patch);
 
 // Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)

@@ -86,3 +86,17 @@ TEST(BpsEngine, RefusesAnIpsContainerAndNamesTheProgramForABadPatch) {
               "Cannot read from " + program.path() + ": The BPS patch is damaged: its CRC-32 does not match.");
     EXPECT_EQ(target.content(), source);
 }
+
+TEST(BpsEngine, APlainBpsFileIsItsOwnPatch) {
+    const Bytes source = testing_ips::text("plain");
+    const Bytes patchBytes = testing_bps::patchFor(source, {testing_bps::sourceRead(2), testing_bps::targetRead({'!'})});
+    TempFile plain(patchBytes, "fix.bps");
+    patch::Patch located;
+    ASSERT_TRUE(patch::locatePatch(plain.path(), located).ok());
+    EXPECT_EQ(located.format, patch::PatchFormat::Bps);
+    EXPECT_EQ(located.firstRecord, 0);
+    EXPECT_EQ(located.end, static_cast<int64_t>(patchBytes.size()));
+    TempFile target(source, "data.bin");
+    ASSERT_TRUE(patch::applyBpsPatch(plain.path(), target.path(), std::string(), nullptr).ok());
+    EXPECT_EQ(target.content(), testing_ips::text("pl!"));
+}
