@@ -63,7 +63,7 @@ Status checkBps(BpsInput& input, BpsSink* sink, BpsHeader& header) {
     return status;
 }
 
-Status applyBps(BpsInput& input, const std::string& targetPath, const std::string& backupPath, BpsSink* sink) {
+Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result) {
     BpsReader reader(input);
     Status status = reader.start();
     if (!status.ok()) return status;
@@ -76,23 +76,28 @@ Status applyBps(BpsInput& input, const std::string& targetPath, const std::strin
     if (size < 0) return failure(systemError(FileAction::Read, targetPath));
     if (static_cast<uint64_t>(size) != header.sourceSize) return failure({FileAction::Read, targetPath, bpsWrongSourceText});
 
-    // Declared after the replacement, the result is closed before the replacement deletes it.
-    Replacement replacement(targetPath);
-    platform::File resultFile;
-    if (!resultFile.create(replacement.temporaryPath().c_str()))
-        return failure(systemError(FileAction::Create, replacement.temporaryPath()));
+    const std::string& temporary = result.temporaryPath();
+    platform::File file;
+    if (!file.create(temporary.c_str())) return failure(systemError(FileAction::Create, temporary));
     BlockCache source(original, targetPath, sourceBlocks);
-    ResultWriter result(resultFile, replacement.temporaryPath());
+    ResultWriter writer(file, temporary);
 
     BpsAction action;
     while (reader.next(action, status))
-        if (!tell(sink, reader, action, input, status) || !write(action, reader, source, result, status)) return status;
+        if (!tell(sink, reader, action, input, status) || !write(action, reader, source, writer, status)) return status;
     if (!status.ok()) return status;
-    if (!result.finish()) return failure(result.error);
-    if (result.crc() != header.targetCrc) return failure({FileAction::Read, input.name(), bpsWrongResultText});
-    if (!resultFile.close()) return failure(systemError(FileAction::Close, replacement.temporaryPath()));
+    if (!writer.finish()) return failure(writer.error);
+    if (writer.crc() != header.targetCrc) return failure({FileAction::Read, input.name(), bpsWrongResultText});
+    if (!file.close()) return failure(systemError(FileAction::Close, temporary));
     if (!original.close()) return failure(systemError(FileAction::Close, targetPath));
-    return replacement.replaceTarget(backupPath);
+    return {};
+}
+
+Status applyBps(BpsInput& input, const std::string& targetPath, const std::string& backupPath, BpsSink* sink) {
+    Replacement result(targetPath);
+    Status status = writeBpsResult(input, targetPath, sink, result);
+    if (!status.ok()) return status;
+    return result.replaceTarget(backupPath);
 }
 
 }  // namespace patch

@@ -11,6 +11,7 @@
 #include "patch/bps.h"
 #include "patch/bps_input.h"
 #include "patch/file_error.h"
+#include "patch/replacement.h"
 
 namespace patch {
 
@@ -28,6 +29,12 @@ protected:
 // Checks the whole patch without a source, telling `sink` (if any) about each action, and leaves
 // what its header and footer say in `header`.
 Status checkBps(BpsInput& input, BpsSink* sink, BpsHeader& header);
+
+// Writes the result of applying the patch to the file at `targetPath` at the temporary path of
+// `result` (made for that target) and checks it, telling `sink` (if any) about each action; the
+// caller then puts it in the target's place with result.replaceTarget(), or lets `result` delete
+// it. The target must have the source size the patch names.
+Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result);
 
 // Applies the patch to the file at `targetPath`, which must have the source size the patch names,
 // telling `sink` (if any) about each action. With a `backupPath`, the original is kept under that

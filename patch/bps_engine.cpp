@@ -35,6 +35,16 @@ Status listBpsPatch(const std::string& containerPath, const std::string& targetP
     return closeFile(target);
 }
 
+Status writeBpsPatchResult(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
+                           Replacement& result) {
+    Patch patch;
+    Status status = locateBps(containerPath, patch);
+    if (!status.ok()) return status;
+    BpsInput input(patch.container.file, patch.container.path, patch.firstRecord, patch.end);
+    if (!(status = writeBpsResult(input, targetPath, sink, result)).ok()) return status;
+    return closeFile(patch.container);
+}
+
 Status applyBpsPatch(const std::string& containerPath, const std::string& targetPath, const std::string& backupPath,
                      BpsSink* sink) {
     Patch patch;

@@ -19,6 +19,11 @@ Status patchFormatOf(const std::string& containerPath, PatchFormat& format);
 Status listBpsPatch(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
                     BpsHeader& header);
 
+// "Patch!" where the result is first only written: locates the patch (WrongHeader where it is not
+// BPS) and writes the result for the target at `result`'s temporary path (writeBpsResult).
+Status writeBpsPatchResult(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
+                           Replacement& result);
+
 // "Patch!": locates the patch (WrongHeader where it is not BPS) and applies it to the target,
 // keeping the original as `backupPath` unless that is empty.
 Status applyBpsPatch(const std::string& containerPath, const std::string& targetPath, const std::string& backupPath,

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "patch/engine.h"
+#include "patch/replacement.h"
 #include "support/bps_model.h"
 #include "support/ips_bytes.h"
 
@@ -99,4 +102,27 @@ TEST(BpsEngine, APlainBpsFileIsItsOwnPatch) {
     TempFile target(source, "data.bin");
     ASSERT_TRUE(patch::applyBpsPatch(plain.path(), target.path(), std::string(), nullptr).ok());
     EXPECT_EQ(target.content(), testing_ips::text("pl!"));
+}
+
+// The result written first, then put in place with or without a backup, or let go.
+TEST(BpsEngine, WritesTheResultBeforeItTakesTheTargetsPlace) {
+    const Bytes source = testing_ips::text("0123456789");
+    const Bytes patchBytes = testing_bps::patchFor(source, {testing_bps::sourceCopy(5, 5), testing_bps::sourceCopy(5, -10)});
+    TempFile program(container(patchBytes), "fix.exe");
+    TempFile target(source, "data.bin");
+    const std::string temporary = patch::temporaryPathOf(target.path());
+    {
+        patch::Replacement result(target.path());
+        ASSERT_TRUE(patch::writeBpsPatchResult(program.path(), target.path(), nullptr, result).ok());
+        EXPECT_EQ(testing_ips::readAll(temporary), testing_ips::text("5678901234"));
+        EXPECT_EQ(target.content(), source);
+    }
+    EXPECT_FALSE(std::ifstream(temporary).good()) << "the result is let go";
+    {
+        patch::Replacement result(target.path());
+        ASSERT_TRUE(patch::writeBpsPatchResult(program.path(), target.path(), nullptr, result).ok());
+        ASSERT_TRUE(result.replaceTarget(target.path() + "_backup").ok());
+    }
+    EXPECT_EQ(target.content(), testing_ips::text("5678901234"));
+    EXPECT_EQ(testing_ips::readAll(target.path() + "_backup"), source);
 }
