@@ -45,10 +45,10 @@ Status locatePatch(const std::string& containerPath, Patch& patch);
 // about each. A stream that ends before "EOF" is a read error.
 Status listRecords(Patch& patch, RecordSink* sink);
 
-// After listRecords: the check data right after "EOF", or nothing where no valid block is there
-// (a program made by hand from the stub and any IPS patch has none). A read error counts as none
-// too: the records, which matter, have been read.
-std::optional<CheckData> readCheckData(Patch& patch);
+// After listRecords: reads the check data right after "EOF" into `check`, which stays empty where
+// no valid block is there (a program made by hand from the stub and any IPS patch has none). A
+// file that cannot be positioned or read there is a file error.
+Status readCheckData(Patch& patch, std::optional<CheckData>& check);
 
 // "Select file" after the self copy: locate the patch, open the target (it is not written), walk
 // the records, read the check data into `check` (if given), then close the self copy and the

@@ -4,11 +4,12 @@
 // file read per 256 KB.
 //
 //   patch::RecordReader reader(bytes.data() + firstRecord, bytes.size() - firstRecord);
-//   patch::Next next = reader.forEach([&](const patch::Record& record, const uint8_t* data) {
+//   patch::Status status = reader.forEach([&](const patch::Record& record, const uint8_t* data) {
 //       use(record, data);  // a data record's bytes, valid during the call
 //       return true;        // false stops the walk after this record
 //   });
-//   // next is End for a complete stream; Truncated or Failed otherwise, and reader.error says why
+//   // status is ok once "EOF" has been read or the visitor stopped the walk; otherwise it says
+//   // why the stream could not be read further
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,12 +33,12 @@ public:
     RecordReader(platform::File& file, std::string path, int64_t first);
 
     // Calls visit(record, data) for each record in turn, `data` pointing at a data record's bytes
-    // (nullptr for an RLE record), until visit returns false (the result is then Record), "EOF"
-    // has been read (End) or the stream cannot be read further (Truncated or Failed, and `error`
-    // says why). A record is whole or not read: the reader never stops inside one, and reads
-    // nothing after "EOF".
+    // (nullptr for an RLE record), until visit returns false or "EOF" has been read; the Status is
+    // ok then. When the stream cannot be read further, the Status is the file error: a stream cut
+    // short gives the reason "The file ends in the middle of the patch". A record is whole or not
+    // read: the reader never stops inside one, and reads nothing after "EOF".
     template <class Visit>
-    Next forEach(Visit&& visit);
+    Status forEach(Visit&& visit);
 
     // Back to the first record. Free while the window still holds the stream from its start (a
     // stream in memory, or a file's stream up to 256 KB); the file is read again otherwise.
@@ -47,13 +48,11 @@ public:
     // The file that errors name (empty for a stream in memory).
     const std::string& path() const { return path_; }
 
-    FileError error;  // why the stream could not be read further
-
 private:
-    // The bytes at hand end inside a record: moves them to the front of the window and reads on.
-    // Record when more bytes may now be at hand, Truncated when the stream ends there, Failed
-    // when the file cannot be read.
-    Next more();
+    // Moves the bytes at hand, which end inside a record, to the front of the window and reads
+    // on. Ok when more bytes may now be at hand; the file error when the stream ends there or the
+    // file cannot be read.
+    Status more();
 
     platform::File* file_ = nullptr;
     std::string path_;
@@ -94,7 +93,7 @@ inline Record runAt(const uint8_t* p, uint32_t offset) {
 // end of the bytes at hand are whole, so they are decoded without checking for that end; a file is
 // read on when the rest is shorter, and only the stream's last bytes are decoded with the checks.
 template <class Visit>
-Next RecordReader::forEach(Visit&& visit) {
+Status RecordReader::forEach(Visit&& visit) {
     using namespace decoding;
     for (;;) {
         const uint8_t* p = at_;
@@ -105,7 +104,7 @@ Next RecordReader::forEach(Visit&& visit) {
             const uint32_t offset = offsetOfWhole(p);
             if (offset == endOffset) {
                 at_ = p + endSize;
-                return Next::End;
+                return {};
             }
             const uint32_t size = twoBytesAt(p + 3);
             // One call for each kind, so that each is compiled knowing which kind it has.
@@ -121,10 +120,10 @@ Next RecordReader::forEach(Visit&& visit) {
             }
         }
         at_ = p;
-        if (!goOn) return Next::Record;
+        if (!goOn) return {};
         if (!exhausted_) {
-            const Next next = more();
-            if (next != Next::Record) return next;
+            Status status = more();
+            if (!status.ok()) return status;
             continue;
         }
         // Fewer than a longest record left, and nothing beyond: the record here, with the checks
@@ -132,7 +131,7 @@ Next RecordReader::forEach(Visit&& visit) {
         const size_t rest = static_cast<size_t>(end_ - p);
         if (rest >= endSize && offsetAt(p) == endOffset) {
             at_ = p + endSize;
-            return Next::End;
+            return {};
         }
         if (rest < dataHeadSize) return more();
         const uint32_t offset = offsetAt(p);
@@ -140,11 +139,11 @@ Next RecordReader::forEach(Visit&& visit) {
         if (size == 0) {
             if (rest < runRecordSize) return more();
             at_ = p + runRecordSize;
-            if (!visit(runAt(p, offset), static_cast<const uint8_t*>(nullptr))) return Next::Record;
+            if (!visit(runAt(p, offset), static_cast<const uint8_t*>(nullptr))) return {};
         } else {
             if (rest - dataHeadSize < size) return more();
             at_ = p + dataHeadSize + size;
-            if (!visit(Record{offset, static_cast<uint16_t>(size), 0, 0}, p + dataHeadSize)) return Next::Record;
+            if (!visit(Record{offset, static_cast<uint16_t>(size), 0, 0}, p + dataHeadSize)) return {};
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "patch/listing.h"
 #include "patch/record_table.h"
 #include "patch/target_backup.h"
+#include "patch/verdict.h"
 #include "patch/texts.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -25,28 +26,29 @@ namespace {
 // the target as the file the patch was made for, so that the result can be read back.
 std::optional<patch::FileSum> ExpectedResult;
 
-// With the patch's check data, which file the target is: the right file is selected, a file
-// already patched is not, another file only if the user says so. False when it is not selected.
-bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
-    patch::Match match;
-    uint64_t size = 0;
-    patch::FileError error;
-    if (!patch::matchFile(target, check, match, size, error)) {
-        gui::showMessage(patch::errorMessage(error).c_str());
+// Acts on the verdict on the target: the right file is selected, and so is any file of a patch
+// without check data; a file already patched is not, another file only if the user says so.
+// Returns false when the target is not selected.
+bool AcceptTarget(const std::string& target, const std::optional<patch::CheckData>& check) {
+    patch::Verdict verdict;
+    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok()) {
+        gui::showMessage(patch::errorMessage(status.error).c_str());
         return false;
     }
-    switch (match) {
-    case patch::Match::Original:
-        ExpectedResult = check.modified;
+    switch (verdict.kind) {
+    case patch::Verdict::Kind::Unchecked:
         return true;
-    case patch::Match::Modified:
+    case patch::Verdict::Kind::Original:
+        ExpectedResult = check->modified;
+        return true;
+    case patch::Verdict::Kind::Patched:
         gui::showMessage(patch::alreadyPatchedText);
         return false;
-    case patch::Match::Other:
+    case patch::Verdict::Kind::Other:
         break;
     }
     const std::string question = std::string(patch::notMadeForText) + " Patch it anyway?\n\n" +
-                                 patch::sizesText(size, check.original.size);
+                                 patch::sizesText(verdict.size, check->original.size);
     return gui::askYesNo(question.c_str());
 }
 
@@ -131,8 +133,8 @@ void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
     // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
     const std::string program = platform::programPath();
-    if (std::string refusal = OwnFileRefusal(target, program, SelfCopyPlacesOf(program)); !refusal.empty()) {
-        gui::showMessage(refusal.c_str());
+    if (const OwnFile own = OwnFileOf(target, program, SelfCopyPlacesOf(program)); own != OwnFile::None) {
+        gui::showMessage(OwnFileRefusal(target, own).c_str());
         return;
     }
     FileSelected = 1;
@@ -147,7 +149,7 @@ void SelectTarget(MainForm& self) {
         FileSelected = 0;
         return;
     }
-    if (check && !AcceptTarget(target, *check)) {
+    if (!AcceptTarget(target, check)) {
         FileSelected = 0;
         return;
     }
@@ -213,8 +215,13 @@ void MainForm::PatchButtonClick(gui::Object&) {
     }
     // The right file must now be the file the patch makes.
     if (ExpectedResult) {
-        if (const std::string problem = patch::patchedFileProblem(target, *ExpectedResult); !problem.empty()) {
-            gui::showMessage(problem.c_str());
+        bool asMade = false;
+        if (const patch::Status read = patch::readBack(target, *ExpectedResult, asMade); !read.ok()) {
+            gui::showMessage(patch::errorMessage(read.error).c_str());
+            return;
+        }
+        if (!asMade) {
+            gui::showMessage(patch::notAsPatchedText(target).c_str());
             return;
         }
     }

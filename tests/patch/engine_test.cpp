@@ -322,3 +322,19 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
         EXPECT_TRUE(run.target == applyModel(target, *c.records));
     }
 }
+
+// A container that cannot be read where the check data would lie is a file error naming it, not
+// a program without check data.
+TEST(Engine, AReadErrorAtTheCheckDataIsAnError) {
+    TempFile p(container(image(500), stream(encode({dataRecord(10, {1, 2, 3})}))), "patch.exe_backup");
+    patch::Patch located;
+    ASSERT_TRUE(patch::locatePatch(p.path(), located).ok());
+    ASSERT_TRUE(patch::listRecords(located, nullptr).ok());
+    located.container.file.close();  // positioning and reading a closed file fail
+    std::optional<patch::CheckData> read = patch::CheckData{};
+    const patch::Status s = patch::readCheckData(located, read);
+    ASSERT_EQ(s.kind, patch::Status::Kind::FileError);
+    EXPECT_EQ(s.error.path, p.path());
+    EXPECT_FALSE(s.error.reason.empty());
+    EXPECT_FALSE(read.has_value());
+}

@@ -18,6 +18,7 @@
 #include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/texts.h"
+#include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/tool_main.h"
@@ -81,7 +82,7 @@ patch::Status walk(const std::string& container, Printer* printer, std::optional
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) check = patch::readCheckData(located);
+    if (status.ok()) status = patch::readCheckData(located, check);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
 }
@@ -93,17 +94,26 @@ int listOnly(const std::string& container, Printer& printer) {
     return result;
 }
 
-// Which file the target is, by the check data; refuses a file already patched or another file
-// unless forced. Returns -1 to go on, or the exit status.
-int checkTarget(const std::string& target, const patch::CheckData& check, bool force, patch::Match& match) {
-    uint64_t size = 0;
-    patch::FileError error;
-    if (!patch::matchFile(target, check, match, size, error)) return fail(patch::errorMessage(error));
-    if (force || match == patch::Match::Original) return -1;
-    if (match == patch::Match::Modified)
-        return fail(target + ": " + patch::alreadyPatchedText + " Nothing was written; --force patches it anyway.");
-    return fail(target + ": " + patch::notMadeForText + " " + patch::sizesText(size, check.original.size) +
-                " Nothing was written; --force patches it anyway.");
+// Acts on the verdict on the target: refuses a file already patched or another file unless
+// forced. Returns -1 to go on, or the exit status.
+int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force,
+                patch::Verdict& verdict) {
+    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
+        return fail(patch::errorMessage(status.error));
+    const char forceAdvice[] = " Nothing was written; --force patches it anyway.";
+    switch (verdict.kind) {
+    case patch::Verdict::Kind::Unchecked:
+    case patch::Verdict::Kind::Original:
+        return -1;
+    case patch::Verdict::Kind::Patched:
+        if (force) return -1;
+        return fail(target + ": " + patch::alreadyPatchedText + forceAdvice);
+    case patch::Verdict::Kind::Other:
+        break;
+    }
+    if (force) return -1;
+    return fail(target + ": " + patch::notMadeForText + " " + patch::sizesText(verdict.size, check->original.size) +
+                forceAdvice);
 }
 
 }  // namespace
@@ -133,9 +143,8 @@ int toolMain(const std::vector<std::string>& arguments) {
     const std::string& target = paths[1];
     std::optional<patch::CheckData> check;
     if (int result = report(walk(paths[0], nullptr, check))) return result;
-    patch::Match match = patch::Match::Other;
-    if (check)
-        if (int result = checkTarget(target, *check, force, match); result >= 0) return result;
+    patch::Verdict verdict;
+    if (int result = checkTarget(target, check, force, verdict); result >= 0) return result;
     if (backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
@@ -149,9 +158,12 @@ int toolMain(const std::vector<std::string>& arguments) {
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
     if (list) printCheckData(check);
-    if (check && match == patch::Match::Original)
-        if (const std::string problem = patch::patchedFileProblem(target, check->modified); !problem.empty())
-            return fail(problem);
+    if (verdict.kind == patch::Verdict::Kind::Original) {
+        bool asMade = false;
+        if (patch::Status read = patch::readBack(target, check->modified, asMade); !read.ok())
+            return fail(patch::errorMessage(read.error));
+        if (!asMade) return fail(patch::notAsPatchedText(target));
+    }
     platform::writeError(std::string(patch::completedText) + "\n");
     return 0;
 }

@@ -94,14 +94,14 @@ bool sameFile(const std::string& a, const std::string& b) {
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error) {
+patch::Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string folder = platform::folderOf(path);
     TemporaryFile temporary(folder.empty() ? std::string(".") : folder);
     if (!temporary.created() || !temporary.fill(bytes) || !temporary.renameTo(path)) {
-        error = static_cast<int>(temporary.error());
-        return false;
+        const int code = static_cast<int>(temporary.error());
+        return patch::failure({patch::FileAction::Write, path, platform::errorText(code), code});
     }
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

@@ -45,10 +45,10 @@ struct Input {
 const char administratorConsole[] = "Run mkselfpatch again in a console started as administrator";
 
 bool read(Input& input) {
-    std::string reason;
-    int code = 0;
-    if (readWholeFile(input.path, input.bytes, reason, code)) return true;
-    if (platform::refusedForRights(code, input.path.c_str()))
+    const patch::Status status = readWholeFile(input.path, input.bytes);
+    if (status.ok()) return true;
+    std::string reason = status.error.reason;
+    if (platform::refusedForRights(status.error.code, input.path.c_str()))
         reason += std::string(". Reading it needs administrator rights. ") + administratorConsole;
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
@@ -93,12 +93,12 @@ bool distinct(const std::string& what, const std::string& path, const std::vecto
 }
 
 bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
-    int code = 0;
-    if (writeFileAtomically(path, bytes, code)) return true;
+    const patch::Status status = writeFileAtomically(path, bytes);
+    if (status.ok()) return true;
     std::string advice;
-    if (platform::refusedForRights(code, path.c_str()))
+    if (platform::refusedForRights(status.error.code, path.c_str()))
         advice = ". " + patch::needsAdministratorText(path) + " " + administratorConsole;
-    return error("cannot write " + what + " " + quoted(path) + ": " + platform::errorText(code) +
+    return error("cannot write " + what + " " + quoted(path) + ": " + status.error.reason +
                  "; nothing was written there" + advice);
 }
 
@@ -107,9 +107,8 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
     if (!read(original) || !read(modified)) return false;
     Encoded encoded = encodePatch(original.bytes, modified.bytes);
     if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
-    std::string problem;
-    if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
-        return error("the patch failed its self-check (" + problem + "); nothing was written");
+    if (const patch::Status check = verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes); !check.ok())
+        return error("the patch failed its self-check (" + check.error.reason + "); nothing was written");
     if (encoded.patch.records == 0)
         report(platform::writeError, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
     patch = std::move(encoded.patch);
@@ -129,9 +128,8 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     if (!read(stub)) return false;
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
     // whole program is the one in front of "PATCH": no earlier one can span the seam.
-    std::string problem;
-    if (!checkStub(stub.bytes, problem))
-        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
+    if (const patch::Status check = checkStub(stub.bytes); !check.ok())
+        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + check.error.reason);
     const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
     program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
     program = stub.bytes;
