@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "patch/texts.h"
+#include "patch/backup_path.h"
 #include "platform/file.h"
 
 namespace patch {

@@ -5,13 +5,14 @@
 #include <optional>
 
 #include "gui/application.h"
+#include "messages/messages.h"
+#include "patch/backup_path.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/record_table.h"
 #include "patch/target_backup.h"
 #include "patch/verdict.h"
-#include "patch/texts.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -19,6 +20,7 @@
 #include "shell/elevation.h"
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
+#include "shell/window_texts.h"
 
 namespace {
 
@@ -42,13 +44,13 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
         ExpectedResult = check->modified;
         return true;
     case patch::Verdict::Kind::Patched:
-        gui::showMessage(patch::alreadyPatchedText);
+        gui::showMessage(messages::alreadyPatchedText);
         return false;
     case patch::Verdict::Kind::Other:
         break;
     }
-    const std::string question = std::string(patch::notMadeForText) + " Patch it anyway?\n\n" +
-                                 patch::sizesText(verdict.size, check->original.size);
+    const std::string question = std::string(messages::notMadeForText) + " Patch it anyway?\n\n" +
+                                 messages::sizesText(verdict.size, check->original.size);
     return gui::askYesNo(question.c_str());
 }
 
@@ -56,7 +58,7 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
 // either way: an older self copy may still be there to read.
 void MakeOrReportSelfCopy(const std::string& program) {
     platform::setCurrentDirectory(StartDirectory);
-    if (!MakeSelfCopy(program)) gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
+    if (!MakeSelfCopy(program)) gui::showMessage(SelfCopyNotCreatedText(program).c_str());
 }
 
 // RecordGrid's rows: the record table, whose row r holds record r + 1 (number, offset, last
@@ -92,14 +94,14 @@ patch::RecordTable& NewListing(gui::StringGrid& grid) {
 // made, the user decides whether to patch without one. False when nothing is to be patched.
 bool MakeTargetBackup(const std::string& target) {
     if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
-        !gui::askYesNo(patch::replaceBackupQuestion(target).c_str()))
+        !gui::askYesNo(messages::replaceBackupQuestion(target).c_str()))
         return true;
     if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
-        gui::showMessage(patch::backupCreatedText(target).c_str());
+        gui::showMessage(messages::backupCreatedText(target).c_str());
         return true;
     }
-    gui::showMessage(patch::backupNotCreatedText(target).c_str());
-    return gui::askYesNo(patch::patchWithoutBackupQuestion);
+    gui::showMessage(messages::backupNotCreatedText(target).c_str());
+    return gui::askYesNo(PatchWithoutBackupQuestion);
 }
 
 // Shows why an engine step on `target` failed: "Wrong IPS file!" (which also clears
@@ -108,7 +110,7 @@ bool MakeTargetBackup(const std::string& target) {
 // administrator; this window then closes.
 void ReportFailure(const patch::Status& status, const std::string& target) {
     if (status.kind == patch::Status::Kind::WrongHeader) {
-        gui::showMessage(patch::wrongIpsText);
+        gui::showMessage(messages::wrongIpsText);
         FileSelected = 0;
         return;
     }
@@ -221,7 +223,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
             return;
         }
         if (!asMade) {
-            gui::showMessage(patch::notAsPatchedText(target).c_str());
+            gui::showMessage(messages::notAsPatchedText(target).c_str());
             return;
         }
     }
@@ -230,5 +232,5 @@ void MainForm::PatchButtonClick(gui::Object&) {
     self.PatchButton->setEnabled(false);
     self.Label1->setText("     Status: done!");
     self.Label1->setTextColour(0x8000);
-    gui::showMessage(patch::completedText);
+    gui::showMessage(messages::completedText);
 }

@@ -14,10 +14,11 @@
 #include <string>
 #include <utility>
 
+#include "messages/messages.h"
+#include "patch/backup_path.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
-#include "patch/texts.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -60,8 +61,8 @@ int fail(const std::string& message) {
 // After the system refused `path` with `code`: how to get the rights it wants, if that is why.
 void adviseAdministrator(int code, const std::string& path) {
     if (platform::refusedForRights(code, path.c_str()))
-        platform::writeError(patch::needsAdministratorText(path) +
-                             " Run ipsapply again in a console started as administrator.\n");
+        platform::writeError(messages::needsAdministratorText(path) +
+                             " " + messages::runAsAdministratorText("ipsapply") + ".\n");
 }
 
 // Prints why the engine stopped, and where the system refused a file for want of rights, how to
@@ -69,7 +70,7 @@ void adviseAdministrator(int code, const std::string& path) {
 int report(const patch::Status& status) {
     if (status.ok()) return 0;
     if (status.kind == patch::Status::Kind::WrongHeader) {
-        platform::writeError(std::string(patch::wrongIpsText) + "\n");
+        platform::writeError(std::string(messages::wrongIpsText) + "\n");
         return 1;
     }
     platform::writeError(patch::errorMessage(status.error) + "\n");
@@ -107,12 +108,12 @@ int checkTarget(const std::string& target, const std::optional<patch::CheckData>
         return -1;
     case patch::Verdict::Kind::Patched:
         if (force) return -1;
-        return fail(target + ": " + patch::alreadyPatchedText + forceAdvice);
+        return fail(target + ": " + messages::alreadyPatchedText + forceAdvice);
     case patch::Verdict::Kind::Other:
         break;
     }
     if (force) return -1;
-    return fail(target + ": " + patch::notMadeForText + " " + patch::sizesText(verdict.size, check->original.size) +
+    return fail(target + ": " + messages::notMadeForText + " " + messages::sizesText(verdict.size, check->original.size) +
                 forceAdvice);
 }
 
@@ -149,11 +150,11 @@ int toolMain(const std::vector<std::string>& arguments) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
-            platform::writeError(patch::backupNotCreatedText(target) + "\n");
+            platform::writeError(messages::backupNotCreatedText(target) + "\n");
             adviseAdministrator(code, backupPath);
             return 1;
         }
-        platform::writeError(patch::backupCreatedText(target) + "\n");
+        platform::writeError(messages::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
@@ -162,8 +163,8 @@ int toolMain(const std::vector<std::string>& arguments) {
         bool asMade = false;
         if (patch::Status read = patch::readBack(target, check->modified, asMade); !read.ok())
             return fail(patch::errorMessage(read.error));
-        if (!asMade) return fail(patch::notAsPatchedText(target));
+        if (!asMade) return fail(messages::notAsPatchedText(target));
     }
-    platform::writeError(std::string(patch::completedText) + "\n");
+    platform::writeError(std::string(messages::completedText) + "\n");
     return 0;
 }

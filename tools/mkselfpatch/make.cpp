@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "messages/messages.h"
 #include "patch/check_data.h"
 #include "patch/crc32.h"
 #include "patch/ips.h"
-#include "patch/texts.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -42,14 +42,14 @@ struct Input {
     Bytes bytes;
 };
 
-const char administratorConsole[] = "Run mkselfpatch again in a console started as administrator";
+const std::string administratorConsole = messages::runAsAdministratorText("mkselfpatch");
 
 bool read(Input& input) {
     const patch::Status status = readWholeFile(input.path, input.bytes);
     if (status.ok()) return true;
     std::string reason = status.error.reason;
     if (platform::refusedForRights(status.error.code, input.path.c_str()))
-        reason += std::string(". Reading it needs administrator rights. ") + administratorConsole;
+        reason += ". Reading it needs administrator rights. " + administratorConsole;
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
@@ -97,7 +97,7 @@ bool write(const std::string& what, const std::string& path, const Bytes& bytes)
     if (status.ok()) return true;
     std::string advice;
     if (platform::refusedForRights(status.error.code, path.c_str()))
-        advice = ". " + patch::needsAdministratorText(path) + " " + administratorConsole;
+        advice = ". " + messages::needsAdministratorText(path) + " " + administratorConsole;
     return error("cannot write " + what + " " + quoted(path) + ": " + status.error.reason +
                  "; nothing was written there" + advice);
 }
