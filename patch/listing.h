@@ -8,13 +8,10 @@
 
 namespace patch {
 
-// Uppercase hexadecimal without prefix or leading zeros: 0 gives "0", 4735 gives "127F".
-std::string HexText(uint32_t value);
-
 struct ListingRow {
     std::string number;  // counting from 1, decimal
-    std::string offset;  // HexText of the first position written
-    std::string last;    // HexText of the last position covered (offset + length - 1)
+    std::string offset;  // the first position written, in hexadecimal (platform::hexText)
+    std::string last;    // the last position covered (offset + length - 1), in hexadecimal
     std::string action;  // always "Execute": every record is applied
 };
 

@@ -244,13 +244,6 @@ TEST(Engine, ListingLeavesTheTargetAlone) {
     EXPECT_EQ(t.content(), pattern(4, 0));
 }
 
-TEST(Listing, HexText) {
-    const std::pair<uint32_t, const char*> cases[] = {
-        {0, "0"}, {10, "A"}, {15, "F"}, {16, "10"}, {4735, "127F"}, {0x454F46, "454F46"},
-        {0x100FFFD, "100FFFD"}, {0x0FFFFFFF, "FFFFFFF"}};
-    for (auto [value, text] : cases) EXPECT_EQ(patch::HexText(value), text) << value;
-}
-
 TEST(Listing, Rows) {
     struct Case {
         uint32_t number;

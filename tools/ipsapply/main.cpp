@@ -22,6 +22,7 @@
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/hex.h"
 #include "platform/tool_main.h"
 
 namespace {
@@ -40,17 +41,11 @@ int usage() {
     return 1;
 }
 
-std::string hex8(uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
-}
-
 void printCheckData(const std::optional<patch::CheckData>& check) {
     if (!check) return;
     for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
         platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
-                           hex8(sum.crc) + "\n");
+                           platform::hexText(sum.crc, 8) + "\n");
 }
 
 int fail(const std::string& message) {

@@ -10,6 +10,7 @@
 #include "patch/ips.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
@@ -86,7 +87,7 @@ bool explainRefusal(const Encoded& encoded, const Input& original, const Input& 
 // OUTPUT replaces whatever is at its name; it must not be one of the inputs.
 bool distinct(const std::string& what, const std::string& path, const std::vector<const Input*>& inputs) {
     for (const Input* input : inputs)
-        if (sameFile(path, input->path))
+        if (platform::sameFile(path.c_str(), input->path.c_str()))
             return error(what + " " + quoted(path) + " is the same file as " + input->role + " " +
                          quoted(input->path) + "; nothing was written");
     return true;
@@ -195,7 +196,7 @@ bool run(const Options& options) {
 
     // Companions first: if one cannot be written, OUTPUT stays as it was.
     for (const Companion& c : companions) {
-        if (sameFile(c.input->path, c.destination)) continue;  // already in place
+        if (platform::sameFile(c.input->path.c_str(), c.destination.c_str())) continue;  // already in place
         if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
             return false;
         report(platform::writeOut, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));
