@@ -76,75 +76,53 @@ inline uint32_t twoBytesAt(const uint8_t* p) {
     std::memcpy(&v, p, sizeof v);
     return __builtin_bswap16(v);
 }
-// The offset from the record's first four bytes, all of which must be at hand.
-inline uint32_t offsetOfWhole(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return __builtin_bswap32(v) >> 8;
-}
 inline Record runAt(const uint8_t* p, uint32_t offset) {
     return {offset, 0, static_cast<uint16_t>(twoBytesAt(p + 5)), p[7]};
 }
 
 }  // namespace decoding
 
-// The position stays in a local while records are decoded, and goes back into the reader only
-// when the walk stops or must read on. Records that start at least one longest record before the
-// end of the bytes at hand are whole, so they are decoded without checking for that end; a file is
-// read on when the rest is shorter, and only the stream's last bytes are decoded with the checks.
+// The position and the end of the bytes at hand stay in locals while records are decoded, and go
+// back into the reader only when the walk stops or must read on. Each record is decoded once it
+// is wholly at hand; the file is read on where it is not.
 template <class Visit>
 Status RecordReader::forEach(Visit&& visit) {
     using namespace decoding;
+    const uint8_t* p = at_;
+    const uint8_t* end = end_;
     for (;;) {
-        const uint8_t* p = at_;
-        const size_t left = static_cast<size_t>(end_ - p);
-        const uint8_t* const safe = left > longestRecord ? end_ - longestRecord : p;
-        bool goOn = true;
-        while (goOn && p < safe) {
-            const uint32_t offset = offsetOfWhole(p);
-            if (offset == endOffset) {
-                at_ = p + endSize;
-                return {};
-            }
-            const uint32_t size = twoBytesAt(p + 3);
-            // One call for each kind, so that each is compiled knowing which kind it has.
-            if (size == 0) {
-                const Record record = runAt(p, offset);
-                p += runRecordSize;
-                goOn = visit(record, static_cast<const uint8_t*>(nullptr));
-            } else {
-                const Record record{offset, static_cast<uint16_t>(size), 0, 0};
-                const uint8_t* data = p + dataHeadSize;
-                p = data + size;
-                goOn = visit(record, data);
-            }
-        }
-        at_ = p;
-        if (!goOn) return {};
-        if (!exhausted_) {
-            Status status = more();
-            if (!status.ok()) return status;
-            continue;
-        }
-        // Fewer than a longest record left, and nothing beyond: the record here, with the checks
-        // (where it is cut, more() says so).
-        const size_t rest = static_cast<size_t>(end_ - p);
+        const size_t rest = static_cast<size_t>(end - p);
         if (rest >= endSize && offsetAt(p) == endOffset) {
             at_ = p + endSize;
             return {};
         }
-        if (rest < dataHeadSize) return more();
-        const uint32_t offset = offsetAt(p);
-        const uint32_t size = twoBytesAt(p + 3);
-        if (size == 0) {
-            if (rest < runRecordSize) return more();
-            at_ = p + runRecordSize;
-            if (!visit(runAt(p, offset), static_cast<const uint8_t*>(nullptr))) return {};
-        } else {
-            if (rest - dataHeadSize < size) return more();
-            at_ = p + dataHeadSize + size;
-            if (!visit(Record{offset, static_cast<uint16_t>(size), 0, 0}, p + dataHeadSize)) return {};
+        if (rest >= dataHeadSize) {
+            const uint32_t offset = offsetAt(p);
+            const uint32_t size = twoBytesAt(p + 3);
+            // One call for each kind, so that each is compiled knowing which kind it has.
+            if (size == 0) {
+                if (rest >= runRecordSize) {
+                    const Record record = runAt(p, offset);
+                    p += runRecordSize;
+                    if (visit(record, static_cast<const uint8_t*>(nullptr))) continue;
+                    at_ = p;
+                    return {};
+                }
+            } else if (rest - dataHeadSize >= size) {
+                const Record record{offset, static_cast<uint16_t>(size), 0, 0};
+                const uint8_t* data = p + dataHeadSize;
+                p = data + size;
+                if (visit(record, data)) continue;
+                at_ = p;
+                return {};
+            }
         }
+        // The record here is not wholly at hand: read on (where the stream is cut, more() says so).
+        at_ = p;
+        Status status = more();
+        if (!status.ok()) return status;
+        p = at_;
+        end = end_;
     }
 }
 
