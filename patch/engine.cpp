@@ -88,8 +88,8 @@ Status readCheckData(Patch& patch, std::optional<CheckData>& check) {
     return {};
 }
 
-Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
-                 std::optional<CheckData>* check) {
+Status checkPatchAndTarget(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                           std::optional<CheckData>* check) {
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;

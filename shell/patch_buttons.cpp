@@ -144,7 +144,7 @@ void SelectTarget(MainForm& self) {
     MakeOrReportSelfCopy(program);
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
-    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table, &check);
+    patch::Status status = patch::checkPatchAndTarget(SelfCopyPath(), target, &table, &check);
     if (!status.ok()) {
         ReportFailure(status, target);
         // "Patch!" would only meet the same failure: a new selection is needed.

@@ -201,7 +201,7 @@ TEST(Engine, DamagedPatchLeavesTheTargetUntouched) {
         patch::Status s = patch::applyPatch(f.path(), t.path(), nullptr);
         expectFileError(s, patch::FileAction::Read, f.path(), "The file ends in the middle of the patch");
         EXPECT_EQ(t.content(), target);
-        s = patch::listPatch(f.path(), t.path(), nullptr);
+        s = patch::checkPatchAndTarget(f.path(), t.path(), nullptr);
         expectFileError(s, patch::FileAction::Read, f.path(), "The file ends in the middle of the patch");
     }
 }
@@ -222,7 +222,7 @@ TEST(Engine, MissingFilesAreOpenErrors) {
     std::string missing = t.directory() + "/missing.bin";
     using Step = patch::Status (*)(const std::string&, const std::string&, patch::RecordSink*);
     const Step list = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
-        return patch::listPatch(container, target, sink);
+        return patch::checkPatchAndTarget(container, target, sink);
     };
     for (Step step : {Step{patch::applyPatch}, list}) {
         expectFileError(step(f.path(), missing, nullptr), patch::FileAction::Open, missing,
@@ -237,7 +237,7 @@ TEST(Engine, ListingLeavesTheTargetAlone) {
     TempFile f(container(image(50), stream(encode({dataRecord(0, {1}), rleRecord(9000, 5, 1)}))));
     TempFile t(pattern(4, 0));
     Sink sink;
-    ASSERT_TRUE(patch::listPatch(f.path(), t.path(), &sink).ok());
+    ASSERT_TRUE(patch::checkPatchAndTarget(f.path(), t.path(), &sink).ok());
     EXPECT_EQ(sink.numbers, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(sink.records[1].offset, 9000u);
     EXPECT_EQ(sink.records[1].runLength, 5u);
@@ -304,7 +304,7 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
         TempFile p(program, "patch.exe_backup");
         TempFile t(target, "data.bin");
         std::optional<patch::CheckData> read;
-        ASSERT_TRUE(patch::listPatch(p.path(), t.path(), nullptr, &read).ok());
+        ASSERT_TRUE(patch::checkPatchAndTarget(p.path(), t.path(), nullptr, &read).ok());
         ASSERT_EQ(read.has_value(), c.found);
         if (c.found) {
             EXPECT_TRUE(read->original == check.original);

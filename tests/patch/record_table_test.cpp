@@ -29,7 +29,7 @@ TEST(RecordTable, RowsOfAWalkOverSeveralBlocks) {
     const TempFile container(testing_ips::container(filled(100, 0x90), stream(encode(records))));
     const TempFile target(filled(10, 0));
     patch::RecordTable table;
-    ASSERT_TRUE(patch::listPatch(container.path(), target.path(), &table).ok());
+    ASSERT_TRUE(patch::checkPatchAndTarget(container.path(), target.path(), &table).ok());
     ASSERT_EQ(table.size(), n);
     for (uint32_t i = 0; i < n; ++i) {
         const patch::Record r = table.recordAt(i);

@@ -97,7 +97,7 @@ TEST(NotEnoughMemory, SelectingRefusesAtEveryAllocation) {
     const std::vector<ModelRecord> records = manyRecords(150000);
     const Step select = [](const std::string& c, const std::string& t, patch::RecordSink* sink) {
         std::optional<patch::CheckData> check;
-        patch::Status status = patch::listPatch(c, t, sink, &check);
+        patch::Status status = patch::checkPatchAndTarget(c, t, sink, &check);
         EXPECT_TRUE(!status.ok() || check) << "the check data after \"EOF\" not read";
         return status;
     };
