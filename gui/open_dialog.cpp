@@ -11,7 +11,7 @@ namespace gui {
 
 namespace {
 
-// The dialog's extended error (CommDlgExtendedError) in words.
+// Words the dialog's extended error (CommDlgExtendedError).
 std::string failureText(DWORD code) {
     const char* reason = "the dialog failed";
     switch (code) {

@@ -6,7 +6,7 @@
 namespace messages {
 namespace {
 
-// The backup's file name without its folder, as the messages name it.
+// Returns the backup's file name without its folder, as the messages name it.
 std::string backupNameOf(const std::string& targetPath) {
     return platform::fileNameOf(patch::backupPathOf(targetPath));
 }

@@ -6,7 +6,7 @@ namespace patch {
 
 namespace {
 
-// Records are mostly short: copying them without a library call per record.
+// Copies a record's bytes without a library call for the short ones, which most records are.
 inline void copyBytes(uint8_t* to, const uint8_t* from, uint32_t n) {
     if (n > 16) {
         std::memcpy(to, from, n);

@@ -13,17 +13,19 @@ struct FileError {
     FileAction action = FileAction::Open;
     std::string path;    // the file's full path, as the engine was given it
     std::string reason;  // the system's text, or what was missing in the file
-    int code = 0;        // the system's error code (platform::lastError()); 0 when the file was at fault
+    // The system's error code (platform::lastError()); 0 when the file itself was at fault.
+    int code = 0;
 };
 
-// The error that the last failed platform call left, with the system's text for it.
+// Returns the error that the last failed platform call left, with the system's text for it.
 FileError systemError(FileAction action, const std::string& path);
 
-// The reason when the memory that a step needs for a file could not be had.
+// Gives the reason when the memory that a step needs for a file could not be had.
 extern const char notEnoughMemoryText[];  // "There is not enough memory"
 FileError noMemory(FileAction action, const std::string& path);
 
-// "Cannot write to C:\Games\data.bin: There is not enough space on the disk."
+// Words the error for the user: "Cannot write to C:\Games\data.bin: There is not enough space on
+// the disk."
 std::string errorMessage(const FileError& error);
 
 // Whether a step worked, and if not, why. Functions that can fail return a Status and put their

@@ -30,7 +30,7 @@ struct Record {
     uint16_t runLength = 0;  // RLE only: how many times `fill` is written
     uint8_t fill = 0;        // RLE only
     bool isRle() const { return size == 0; }
-    // Bytes the record writes into the target.
+    // Returns how many bytes the record writes into the target.
     uint32_t length() const { return isRle() ? runLength : size; }
 };
 

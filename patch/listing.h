@@ -15,8 +15,9 @@ struct ListingRow {
     std::string action;  // always "Execute": every record is applied
 };
 
-// An RLE record of run length 0 at offset 0 covers nothing and would end at -1: its last column
-// says "-1", as plain arithmetic gives for every other empty run (offset - 1).
+// Returns the row of a record. An RLE record of run length 0 at offset 0 covers nothing and would
+// end at -1: its last column says "-1", as plain arithmetic gives for every other empty run (offset
+// - 1).
 ListingRow listingRow(uint32_t number, const Record& record);
 
 }  // namespace patch

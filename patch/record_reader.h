@@ -1,4 +1,4 @@
-// Reading the record stream where its bytes lie: each record is decoded in place from a window of
+// Reads the record stream where its bytes lie: each record is decoded in place from a window of
 // the stream in memory (the whole stream when it is in memory, 256 KB of it at a time from a
 // file), so that walking millions of small records costs a few pointer operations each and one
 // file read per 256 KB.
@@ -25,11 +25,11 @@ namespace patch {
 
 class RecordReader {
 public:
-    // The stream in memory from its first record; the bytes must outlive the reader.
+    // Reads the stream in memory from its first record; the bytes must outlive the reader.
     RecordReader(const uint8_t* bytes, size_t size);
-    // The stream in an open file from position `first`; its errors name `path`. The reader moves
-    // the file's position as it reads. Without memory for its window, the first walk fails with
-    // notEnoughMemoryText.
+    // Reads the stream in an open file from position `first`; its errors name `path`. The reader
+    // moves the file's position as it reads. Without memory for its window, the first walk fails
+    // with notEnoughMemoryText.
     RecordReader(platform::File& file, std::string path, int64_t first);
 
     // Calls visit(record, data) for each record in turn, `data` pointing at a data record's bytes
@@ -40,12 +40,14 @@ public:
     template <class Visit>
     Status forEach(Visit&& visit);
 
-    // Back to the first record. Free while the window still holds the stream from its start (a
-    // stream in memory, or a file's stream up to 256 KB); the file is read again otherwise.
+    // Goes back to the first record. This costs nothing while the window still holds the stream
+    // from its start (a stream in memory, or a file's stream up to 256 KB); the file is read again
+    // otherwise.
     void rewind();
-    // Bytes of the stream passed so far: up to the end of the last record, or of "EOF".
+    // Returns how many bytes of the stream are passed so far: up to the end of the last record, or
+    // of "EOF".
     uint64_t position() const { return base_ + static_cast<uint64_t>(at_ - begin_); }
-    // The file that errors name (empty for a stream in memory).
+    // Returns the file that errors name (empty for a stream in memory).
     const std::string& path() const { return path_; }
 
 private:

@@ -23,9 +23,9 @@ public:
     std::string stopReason() const override;
 
     size_t size() const { return size_; }
-    // The record of row `row` (< size()), without a run's fill byte.
+    // Returns the record of row `row` (< size()), without a run's fill byte.
     Record recordAt(size_t row) const;
-    // The texts of row `row` (< size()).
+    // Returns the texts of row `row` (< size()).
     ListingRow row(size_t row) const;
     // Releases every row.
     void clear();

@@ -6,7 +6,7 @@
 //   patch::RecordPlacer placer(target);
 //   patch::Status status;
 //   uint8_t* space = placer.place(offset, length, status);  // nullptr: status says why
-//   std::memcpy(space, data, length);                        // all `length` bytes, before the next place
+//   std::memcpy(space, data, length);  // all `length` bytes, before the next place
 //   ...
 //   placer.release();
 //   status = target.flush();
@@ -29,11 +29,14 @@ protected:
     // it: windowStart_ <= offset <= filledEnd_ and offset + length <= windowEnd_.
     virtual Status makeRoom(uint32_t offset, uint32_t length) = 0;
 
-    uint8_t* window_ = nullptr;   // the window in memory; target position windowStart_ is window_[0]
+    // The window in memory: target position windowStart_ is window_[0]. [windowStart_, filledEnd_)
+    // holds the target's bytes as they are to be; the window may reach up to windowEnd_, which is
+    // 0 while it holds nothing; placedEnd_ ends the last record byte placed.
+    uint8_t* window_ = nullptr;
     uint32_t windowStart_ = 0;
-    uint32_t filledEnd_ = 0;    // [windowStart_, filledEnd_) holds the target's bytes as they are to be
-    uint32_t windowEnd_ = 0;    // the window may reach up to here; 0 while it holds nothing
-    uint32_t placedEnd_ = 0;    // end of the last record byte placed
+    uint32_t filledEnd_ = 0;
+    uint32_t windowEnd_ = 0;
+    uint32_t placedEnd_ = 0;
 
     friend class RecordPlacer;
 };

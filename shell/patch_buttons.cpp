@@ -89,9 +89,10 @@ patch::RecordTable& NewListing(gui::StringGrid& grid) {
     return table;
 }
 
-// The target backup that "Create a backup copy of the file" asks for. A different file already
-// there is replaced only if the user says so (kept, it is the way back); when no backup can be
-// made, the user decides whether to patch without one. False when nothing is to be patched.
+// Makes the target backup that "Create a backup copy of the file" asks for. A different file
+// already there is replaced only if the user says so (kept, it is the way back); when no backup can
+// be made, the user decides whether to patch without one. Returns false when nothing is to be
+// patched.
 bool MakeTargetBackup(const std::string& target) {
     if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
         !gui::askYesNo(messages::replaceBackupQuestion(target).c_str()))
@@ -127,10 +128,10 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
     }
 }
 
-// "Select file" once the target is chosen: a fresh self copy, the patch located in it and every
-// record listed, with the target opened for writing but not written, so that a damaged patch or
-// an unwritable target is refused before "Patch!" changes anything. The program's own files are
-// refused as the target before anything is done.
+// Selects the target once it is chosen: makes a fresh self copy, locates the patch in it and lists
+// every record, with the target opened for writing but not written, so that a damaged patch or an
+// unwritable target is refused before "Patch!" changes anything. Refuses the program's own files as
+// the target before anything is done.
 void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
     // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
@@ -162,7 +163,7 @@ void SelectTarget(MainForm& self) {
 
 }  // namespace
 
-// "Select file": the user chooses the target, which is then selected.
+// Handles "Select file": the user chooses the target, which is then selected.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     FileSelected = 0;
@@ -181,9 +182,9 @@ void MainForm::SelectButtonClick(gui::Object&) {
     SelectTarget(self);
 }
 
-// Once the window is shown: the file the program was started with (dropped on its icon, or
-// named in a console, or passed on by the instance that started it again as administrator) is
-// selected as "Select file" selects the file chosen in the dialog.
+// Selects, once the window is shown, the file the program was started with (dropped on its icon, or
+// named in a console, or passed on by the instance that started it again as administrator), as
+// "Select file" selects the file chosen in the dialog.
 void MainForm::Form1Show(gui::Object&) {
     MainForm& self = *MainFormInstance;
     if (Arguments.file.empty()) return;
@@ -192,9 +193,9 @@ void MainForm::Form1Show(gui::Object&) {
     SelectTarget(self);
 }
 
-// "Patch!": backs the target up when asked, then writes every record of the self copy's patch
-// into it (after checking that the whole patch can be read), deletes the self copy and reports
-// completion.
+// Handles "Patch!": backs the target up when asked, then writes every record of the self copy's
+// patch into it (after checking that the whole patch can be read), deletes the self copy and
+// reports completion.
 void MainForm::PatchButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     if (!FileSelected) {

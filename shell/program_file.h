@@ -4,7 +4,7 @@
 
 #include "shell/self_copy.h"
 
-// The program file's name without its folder and its last extension: it names the optional
+// Returns the program file's name without its folder and its last extension: it names the optional
 // BaseName.txt and BaseName.xm files and is the window's caption. "C:\games\patch.exe" gives
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);

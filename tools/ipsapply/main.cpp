@@ -53,7 +53,8 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// After the system refused `path` with `code`: how to get the rights it wants, if that is why.
+// Tells, after the system refused `path` with `code`, how to get the rights it wants, if that is
+// why.
 void adviseAdministrator(int code, const std::string& path) {
     if (platform::refusedForRights(code, path.c_str()))
         platform::writeError(messages::needsAdministratorText(path) +

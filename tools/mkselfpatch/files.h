@@ -1,4 +1,4 @@
-// Reading the tool's inputs whole.
+// Reads the tool's inputs whole.
 #pragma once
 #include <cstdint>
 #include <string>

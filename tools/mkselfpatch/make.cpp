@@ -26,7 +26,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// One line on the output or the error stream (platform::writeOut or platform::writeError).
+// Writes one line on the output or the error stream (platform::writeOut or platform::writeError).
 void report(void (*write)(const std::string&), const std::string& text) { write("mkselfpatch: " + text + "\n"); }
 
 bool error(const std::string& text) {
@@ -54,8 +54,8 @@ bool read(Input& input) {
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
-// selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
-// build's stub of the same tree.
+// Returns selfpatch.exe beside the tool; the native build of a source tree falls back to the
+// Windows build's stub of the same tree.
 std::string defaultStub(std::string& looked) {
     std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
     looked = quoted(beside);
@@ -84,7 +84,7 @@ bool explainRefusal(const Encoded& encoded, const Input& original, const Input& 
                  ", beyond " + limit + ", the highest position IPS records can write");
 }
 
-// OUTPUT replaces whatever is at its name; it must not be one of the inputs.
+// Checks that `path` is none of the inputs: OUTPUT replaces whatever is at its name.
 bool distinct(const std::string& what, const std::string& path, const std::vector<const Input*>& inputs) {
     for (const Input* input : inputs)
         if (platform::sameFile(path.c_str(), input->path.c_str()))
@@ -157,7 +157,7 @@ bool readCompanion(Input& input, const char* extension, const std::string& outpu
     return true;
 }
 
-// Nothing the tool writes may replace one of its inputs.
+// Checks that nothing the tool writes replaces one of its inputs.
 bool checkDestinations(const std::string& output, const std::vector<Companion>& companions,
                        const std::vector<const Input*>& inputs) {
     if (!distinct("OUTPUT", output, inputs)) return false;
@@ -196,7 +196,8 @@ bool run(const Options& options) {
 
     // Companions first: if one cannot be written, OUTPUT stays as it was.
     for (const Companion& c : companions) {
-        if (platform::sameFile(c.input->path.c_str(), c.destination.c_str())) continue;  // already in place
+        // A companion already in place is left as it is.
+        if (platform::sameFile(c.input->path.c_str(), c.destination.c_str())) continue;
         if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
             return false;
         report(platform::writeOut, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));
