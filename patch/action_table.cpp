@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "platform/hex.h"
+
 namespace patch {
 
 bool ActionTable::action(uint64_t, const BpsAction& action) {
@@ -36,12 +38,12 @@ bool ActionTable::grow() {
 ListingRow ActionTable::row(size_t row) const {
     if (row == kept_) {
         // The actions not kept, together.
-        return {std::to_string(kept_ + 1) + "-" + std::to_string(kept_ + more_), HexText(firstMore_),
-                HexText(end_ - 1), std::to_string(more_) + " more"};
+        return {std::to_string(kept_ + 1) + "-" + std::to_string(kept_ + more_), platform::hexText(firstMore_),
+                platform::hexText(end_ - 1), std::to_string(more_) + " more"};
     }
     const uint64_t start = startOf(row);
     const uint64_t end = row + 1 < kept_ ? startOf(row + 1) : more_ > 0 ? firstMore_ : end_;
-    return {std::to_string(row + 1), HexText(start), HexText(end - 1), "Execute"};
+    return {std::to_string(row + 1), platform::hexText(start), platform::hexText(end - 1), "Execute"};
 }
 
 void ActionTable::clear() {

@@ -15,17 +15,17 @@ constexpr size_t markerSize = 9;      // the longer marker, IPS's
 constexpr size_t headerSize = 5;      // "PATCH", the last five bytes of the IPS marker
 constexpr size_t markerZeros = 4;
 
-// Whether the five bytes at `bytes` are "PATCH".
+// Tells whether the five bytes at `bytes` are "PATCH".
 bool isHeader(const uint8_t* bytes);
-// Whether the four bytes at `bytes` are "BPS1".
+// Tells whether the four bytes at `bytes` are "BPS1".
 bool isBpsHeader(const uint8_t* bytes);
 
-// Position of the first marker of either kind that lies wholly within the n bytes, or -1; its
+// Returns the position of the first marker of either kind that lies wholly within the n bytes, or -1; its
 // kind goes to `format` (if given).
 int64_t findMarker(const uint8_t* bytes, size_t n, PatchFormat* format = nullptr);
 
-// Whether the n bytes end in four zero bytes: a program image must, so that a patch appended to
-// it completes the marker.
+// Tells whether the n bytes end in four zero bytes: a program image must, so that a patch appended
+// to it completes the marker.
 bool endsInFourZeros(const uint8_t* bytes, size_t n);
 
 }  // namespace patch

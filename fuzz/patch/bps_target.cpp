@@ -20,6 +20,7 @@
 #include "patch/bps_engine.h"
 #include "patch/bps_memory.h"
 #include "patch/replacement.h"
+#include "platform/hex.h"
 #include "support/bps_model.h"
 #include "support/ips_bytes.h"
 
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(table.size() == actions->size(), "the table holds another count of rows");
         uint64_t at = 0;
         for (size_t i = 0; i < actions->size(); ++i) {
-            require(table.row(i).offset == patch::HexText(at), "a row starts elsewhere than the model's action");
+            require(table.row(i).offset == platform::hexText(at), "a row starts elsewhere than the model's action");
             at += (*actions)[i].length;
         }
     }
