@@ -61,7 +61,7 @@ TEST(BpsEngine, ListsAndAppliesThePatchOfAContainer) {
     EXPECT_EQ(target.content(), source);
 
     // The IPS steps do not take it for IPS.
-    EXPECT_EQ(patch::listPatch(program.path(), target.path(), nullptr).kind, patch::Status::Kind::WrongHeader);
+    EXPECT_EQ(patch::checkPatchAndTarget(program.path(), target.path(), nullptr).kind, patch::Status::Kind::WrongHeader);
     EXPECT_EQ(patch::applyPatch(program.path(), target.path(), nullptr).kind, patch::Status::Kind::WrongHeader);
     EXPECT_EQ(target.content(), source);
 
