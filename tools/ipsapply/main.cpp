@@ -1,7 +1,8 @@
 // ipsapply [--list] [--backup] [--force] CONTAINER TARGET
 //
-// Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
-// it to TARGET with the same engine as the window. --list prints one line per record to stdout,
+// Finds the IPS or BPS patch in CONTAINER (a patch program, any file holding a marker, or a plain
+// .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
+// tools/ipsapply/bps.h says). --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
 // if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
 // TARGET_backup; if that fails nothing is patched. Where CONTAINER has check data, a TARGET that
@@ -14,8 +15,11 @@
 #include <string>
 #include <utility>
 
+#include "bps.h"
 #include "messages/messages.h"
+#include "outcome.h"
 #include "patch/backup_path.h"
+#include "patch/bps_engine.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
@@ -26,6 +30,12 @@
 #include "platform/tool_main.h"
 
 namespace {
+
+using ipsapply::adviseAdministrator;
+using ipsapply::checkTarget;
+using ipsapply::fail;
+using ipsapply::printCheckData;
+using ipsapply::report;
 
 struct Printer final : patch::RecordSink {
     bool record(uint32_t number, const patch::Record& record) override {
@@ -38,39 +48,6 @@ struct Printer final : patch::RecordSink {
 int usage() {
     platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n");
-    return 1;
-}
-
-void printCheckData(const std::optional<patch::CheckData>& check) {
-    if (!check) return;
-    for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
-        platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
-                           platform::hexText(sum.crc, 8) + "\n");
-}
-
-int fail(const std::string& message) {
-    platform::writeError(message + "\n");
-    return 1;
-}
-
-// Tells, after the system refused `path` with `code`, how to get the rights it wants, if that is
-// why.
-void adviseAdministrator(int code, const std::string& path) {
-    if (platform::refusedForRights(code, path.c_str()))
-        platform::writeError(messages::needsAdministratorText(path) +
-                             " " + messages::runAsAdministratorText("ipsapply") + ".\n");
-}
-
-// Prints why the engine stopped, and where the system refused a file for want of rights, how to
-// get them; the exit status.
-int report(const patch::Status& status) {
-    if (status.ok()) return 0;
-    if (status.kind == patch::Status::Kind::WrongHeader) {
-        platform::writeError(std::string(messages::wrongIpsText) + "\n");
-        return 1;
-    }
-    platform::writeError(patch::errorMessage(status.error) + "\n");
-    adviseAdministrator(status.error.code, status.error.path);
     return 1;
 }
 
@@ -89,28 +66,6 @@ int listOnly(const std::string& container, Printer& printer) {
     const int result = report(walk(container, &printer, check));
     if (result == 0) printCheckData(check);
     return result;
-}
-
-// Acts on the verdict on the target: refuses a file already patched or another file unless
-// forced. Returns -1 to go on, or the exit status.
-int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force,
-                patch::Verdict& verdict) {
-    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
-        return fail(patch::errorMessage(status.error));
-    const char forceAdvice[] = " Nothing was written; --force patches it anyway.";
-    switch (verdict.kind) {
-    case patch::Verdict::Kind::Unchecked:
-    case patch::Verdict::Kind::Original:
-        return -1;
-    case patch::Verdict::Kind::Patched:
-        if (force) return -1;
-        return fail(target + ": " + messages::alreadyPatchedText + forceAdvice);
-    case patch::Verdict::Kind::Other:
-        break;
-    }
-    if (force) return -1;
-    return fail(target + ": " + messages::notMadeForText + " " + messages::sizesText(verdict.size, check->original.size) +
-                forceAdvice);
 }
 
 }  // namespace
@@ -134,6 +89,10 @@ int toolMain(const std::vector<std::string>& arguments) {
     }
     if (count == 0 || (count == 1 && (!list || backup || force))) return usage();
 
+    patch::PatchFormat format = patch::PatchFormat::Ips;
+    if (patch::patchFormatOf(paths[0], format).ok() && format == patch::PatchFormat::Bps)
+        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(), {list, backup, force});
+
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
 
@@ -141,7 +100,7 @@ int toolMain(const std::vector<std::string>& arguments) {
     std::optional<patch::CheckData> check;
     if (int result = report(walk(paths[0], nullptr, check))) return result;
     patch::Verdict verdict;
-    if (int result = checkTarget(target, check, force, verdict); result >= 0) return result;
+    if (int result = checkTarget(target, check, force, ipsapply::Forcing::Allowed, verdict); result >= 0) return result;
     if (backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {

@@ -1,0 +1,131 @@
+// ipsapply on BPS patches, run as a program: plain .bps files and patch programs listed and
+// applied, with and without a backup; the target told apart by the patch's CRC-32s; bad patches
+// and failures that leave the target as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/bps_model.h"
+#include "support/ips_bytes.h"
+
+using testing_bps::Bytes;
+using testing_ips::TempFile;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string word(const std::string& s) { return "'" + s + "'"; }
+
+std::string readText(const std::string& path) {
+    const Bytes b = testing_ips::readAll(path);
+    return std::string(b.begin(), b.end());
+}
+
+Result ipsapply(const std::string& arguments, const TempFile& scratch) {
+    const std::string out = scratch.directory() + "/stdout", err = scratch.directory() + "/stderr";
+    const std::string command = std::string(IPSAPPLY) + " " + arguments + " >" + word(out) + " 2>" + word(err);
+    const int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = readText(out);
+    r.err = readText(err);
+    return r;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+const Bytes original = testing_ips::text("The file as it was made, before any patch.");
+const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(9), testing_bps::targetRead(testing_ips::text("patched")),
+                                               testing_bps::sourceCopy(12, 16), testing_bps::targetCopy(4, 0)};
+const Bytes modified = testing_bps::applyModel(original, actions).value();
+const std::string listing = "1\t0\t8\tExecute\n2\t9\tF\tExecute\n3\t10\t1B\tExecute\n4\t1C\t1F\tExecute\n";
+
+// The stub-like image before a patch program's four zero bytes.
+Bytes program() { return testing_ips::text("MZ a program image without the marker"); }
+
+}  // namespace
+
+TEST(IpsapplyBps, ListsAndAppliesPlainFilesAndPrograms) {
+    const Bytes patchBytes = testing_bps::patchFor(original, actions);
+    TempFile plain(patchBytes, "fix.bps");
+    TempFile container(testing_ips::container(program(), patchBytes), "fix.exe");
+    for (const TempFile* patchFile : {&plain, &container}) {
+        Result r = ipsapply("--list " + word(patchFile->path()), *patchFile);
+        EXPECT_EQ(r.status, 0) << r.err;
+        char sums[160];
+        std::snprintf(sums, sizeof sums, "check data: ORIGINAL %zu bytes, CRC-32 %08X\ncheck data: MODIFIED %zu bytes, CRC-32 %08X\n",
+                      original.size(), testing_bps::zlibCrc(original), modified.size(), testing_bps::zlibCrc(modified));
+        EXPECT_EQ(r.out, listing + sums);
+        EXPECT_EQ(r.err, "");
+
+        TempFile target(original, "data.bin");
+        r = ipsapply(word(patchFile->path()) + " " + word(target.path()), target);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Operation completed!\n");
+        EXPECT_EQ(target.content(), modified);
+        EXPECT_FALSE(exists(target.path() + "_backup"));
+        EXPECT_FALSE(exists(target.path() + ".selfpatch-temp"));
+    }
+}
+
+TEST(IpsapplyBps, KeepsTheOriginalAsTheBackup) {
+    TempFile plain(testing_bps::patchFor(original, actions), "fix.bps");
+    TempFile target(original, "data.bin");
+    testing_ips::writeAll(target.path() + "_backup", testing_ips::text("an older backup"));
+    Result r = ipsapply("--backup --list " + word(plain.path()) + " " + word(target.path()), target);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, listing.size()), listing);
+    EXPECT_EQ(r.err, "Backup copy of the file: data.bin_backup\nOperation completed!\n");
+    EXPECT_EQ(target.content(), modified);
+    EXPECT_EQ(testing_ips::readAll(target.path() + "_backup"), original);
+}
+
+// Files that are not the patch's own, and patches that cannot be used: nothing is written, even
+// with --force, and no temporary file is left.
+TEST(IpsapplyBps, RefusesWhatItCannotPatch) {
+    const Bytes patchBytes = testing_bps::patchFor(original, actions);
+    Bytes damaged = patchBytes;
+    damaged[8] ^= 0x10;
+    Bytes wrongResult = testing_bps::patchBytes(original.size(), modified.size(), testing_bps::encodeActions(actions),
+                                                testing_bps::zlibCrc(original), testing_bps::zlibCrc(original));
+    const struct {
+        const char* name;
+        Bytes patch;
+        Bytes target;
+        std::string err;  // with PATCH and TARGET for the paths
+    } cases[] = {
+        {"already patched", patchBytes, modified, "TARGET: This file is already patched. Nothing was written.\n"},
+        {"another file", patchBytes, testing_ips::text("another file"),
+         "TARGET: This file is not the one this patch was made for. It is 12 bytes long; the file this patch was made "
+         "for is 42 bytes long. Nothing was written.\n"},
+        {"a damaged patch", damaged, original, "Cannot read from PATCH: The BPS patch is damaged: its CRC-32 does not match.\n"},
+        {"a result unlike the patch's", wrongResult, original,
+         "Cannot read from PATCH: The result does not match the BPS patch's target CRC-32.\n"},
+    };
+    for (const auto& c : cases) {
+        TempFile plain(c.patch, "fix.bps");
+        TempFile target(c.target, "data.bin");
+        for (const char* force : {"", "--force "}) {
+            Result r = ipsapply(force + word(plain.path()) + " " + word(target.path()), target);
+            std::string err = c.err;
+            for (auto [name, path] : {std::pair{"PATCH", plain.path()}, std::pair{"TARGET", target.path()}})
+                if (size_t at = err.find(name); at != std::string::npos) err.replace(at, std::string(name).size(), path);
+            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_EQ(r.err, err) << c.name << " " << force;
+            EXPECT_EQ(target.content(), c.target) << c.name;
+            EXPECT_FALSE(exists(target.path() + ".selfpatch-temp")) << c.name;
+        }
+    }
+}
