@@ -17,8 +17,6 @@ public:
     // Keeps the action as row number - 1; numbers come in order from 1. Always true: an action
     // without room is counted instead.
     bool action(uint64_t number, const BpsAction& action) override;
-    // After the walk: the end of the last action, the target size.
-    void finish(uint64_t targetSize) { end_ = targetSize; }
 
     // Rows: one per action kept, and one more where actions could not be kept.
     size_t size() const { return kept_ + (more_ > 0 ? 1 : 0); }
@@ -41,7 +39,7 @@ private:
     size_t kept_ = 0;
     uint64_t more_ = 0;
     uint64_t firstMore_ = 0;  // where the first action not kept starts
-    uint64_t end_ = 0;
+    uint64_t end_ = 0;        // where the last action ends
 };
 
 }  // namespace patch

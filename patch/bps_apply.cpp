@@ -36,8 +36,11 @@ bool write(const BpsAction& action, BpsReader& reader, BlockCache& source, Resul
             return false;
         }
         if (action.kind == BpsKind::TargetRead) {
-            const uint8_t* data = reader.data(n, status);
-            if (data == nullptr) return false;
+            const uint8_t* data = reader.data(n);
+            if (data == nullptr) {
+                status = reader.status();
+                return false;
+            }
             std::memcpy(to, data, static_cast<size_t>(n));
         } else if (!source.read(from, to, n, reader.header().sourceSize)) {
             status = failure(source.error);
@@ -54,19 +57,18 @@ bool write(const BpsAction& action, BpsReader& reader, BlockCache& source, Resul
 
 Status checkBps(BpsInput& input, BpsSink* sink, BpsHeader& header) {
     BpsReader reader(input);
-    Status status = reader.start();
-    if (!status.ok()) return status;
+    if (!reader.start()) return reader.status();
     header = reader.header();
     BpsAction action;
-    while (reader.next(action, status))
+    Status status;
+    while (reader.next(action))
         if (!tell(sink, reader, action, input, status)) return status;
-    return status;
+    return reader.status();
 }
 
 Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result) {
     BpsReader reader(input);
-    Status status = reader.start();
-    if (!status.ok()) return status;
+    if (!reader.start()) return reader.status();
     const BpsHeader& header = reader.header();
 
     platform::File original;
@@ -83,9 +85,10 @@ Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* s
     ResultWriter writer(file, temporary);
 
     BpsAction action;
-    while (reader.next(action, status))
+    Status status;
+    while (reader.next(action))
         if (!tell(sink, reader, action, input, status) || !write(action, reader, source, writer, status)) return status;
-    if (!status.ok()) return status;
+    if (!(status = reader.status()).ok()) return status;
     if (!writer.finish()) return failure(writer.error);
     if (writer.crc() != header.targetCrc) return failure({FileAction::Read, input.name(), bpsWrongResultText});
     if (!file.close()) return failure(systemError(FileAction::Close, temporary));

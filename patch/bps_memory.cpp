@@ -16,8 +16,7 @@ Status applyBpsInMemory(const uint8_t* source, size_t sourceSize, const uint8_t*
     target.clear();
     BpsInput input(patch, patchSize, patchName);
     BpsReader reader(input);
-    Status status = reader.start();
-    if (!status.ok()) return status;
+    if (!reader.start()) return reader.status();
     const BpsHeader& header = reader.header();
     if (header.sourceSize != sourceSize || crc32(0, source, sourceSize) != header.sourceCrc)
         return failure({FileAction::Read, patchName, bpsWrongSourceText});
@@ -26,7 +25,7 @@ Status applyBpsInMemory(const uint8_t* source, size_t sourceSize, const uint8_t*
     uint8_t* out = target.data();
 
     BpsAction action;
-    while (reader.next(action, status)) {
+    while (reader.next(action)) {
         uint8_t* to = out + action.to;
         const size_t length = static_cast<size_t>(action.length);
         switch (action.kind) {
@@ -35,8 +34,8 @@ Status applyBpsInMemory(const uint8_t* source, size_t sourceSize, const uint8_t*
             case BpsKind::TargetRead:
                 for (uint64_t left = action.length; left > 0;) {
                     uint64_t n = left;
-                    const uint8_t* data = reader.data(n, status);
-                    if (data == nullptr) return status;
+                    const uint8_t* data = reader.data(n);
+                    if (data == nullptr) return reader.status();
                     std::memcpy(to, data, static_cast<size_t>(n));
                     to += n;
                     left -= n;
@@ -53,7 +52,7 @@ Status applyBpsInMemory(const uint8_t* source, size_t sourceSize, const uint8_t*
             }
         }
     }
-    if (!status.ok()) return status;
+    if (Status status = reader.status(); !status.ok()) return status;
     if (crc32(0, out, target.size()) != header.targetCrc) return failure({FileAction::Read, patchName, bpsWrongResultText});
     return {};
 }

@@ -15,56 +15,74 @@ uint32_t littleEndian32(const uint8_t* p) {
 
 }  // namespace
 
-Status BpsReader::fault(const char* what) const {
-    return failure({FileAction::Read, input_.name(), "Action " + std::to_string(count_ + 1) + " of the BPS patch " + what});
+Status BpsReader::status() const {
+    const char* patchFault = nullptr;   // a fault of the whole patch
+    const char* actionFault = nullptr;  // a fault of action count() + 1
+    switch (fault_) {
+        case Fault::None: return {};
+        case Fault::Input: return failure(input_.error);
+        case Fault::TooShort: patchFault = "The BPS patch is too short"; break;
+        case Fault::NotBps: patchFault = "The file holds no BPS patch"; break;
+        case Fault::Damaged: patchFault = "The BPS patch is damaged: its CRC-32 does not match"; break;
+        case Fault::HeaderFooter: patchFault = "The BPS patch's header runs into its footer"; break;
+        case Fault::HeaderNumber: patchFault = "The BPS patch's header holds a number too large to be read"; break;
+        case Fault::ActionFooter: actionFault = "runs into the footer"; break;
+        case Fault::ActionNumber: actionFault = "holds a number too large to be read"; break;
+        case Fault::WritesPast: actionFault = "writes past the end of the target"; break;
+        case Fault::SourcePast: actionFault = "reads past the end of the source"; break;
+        case Fault::SourceBefore: actionFault = "reads before the start of the source"; break;
+        case Fault::TargetBefore: actionFault = "copies from before the start of the target"; break;
+        case Fault::TargetUnwritten: actionFault = "copies target bytes not yet written"; break;
+        case Fault::FewerBytes:
+            return failure({FileAction::Read, input_.name(),
+                            "The BPS patch's actions write " + std::to_string(out_) + " of the target's " +
+                                std::to_string(header_.targetSize) + " bytes"});
+    }
+    if (actionFault != nullptr)
+        return failure({FileAction::Read, input_.name(),
+                        "Action " + std::to_string(count_ + 1) + " of the BPS patch " + actionFault});
+    return failure({FileAction::Read, input_.name(), patchFault});
 }
 
-Status BpsReader::headerFault(const char* what) const {
-    return failure({FileAction::Read, input_.name(), std::string("The BPS patch's header ") + what});
-}
-
-Status BpsReader::start() {
+bool BpsReader::start() {
     const uint64_t size = input_.size();
     uint8_t head[bpsHeaderSize];
     for (uint8_t& b : head)
-        if (!input_.byte(b)) return size == 0 ? failure({FileAction::Read, input_.name(), "The BPS patch is too short"}) : inputFailure();
-    if (!isBpsHeader(head)) return failure({FileAction::Read, input_.name(), "The file holds no BPS patch"});
-    if (size < bpsSmallest) return failure({FileAction::Read, input_.name(), "The BPS patch is too short"});
+        if (!input_.byte(b)) return fail(size == 0 ? Fault::TooShort : Fault::Input);
+    if (!isBpsHeader(head)) return fail(Fault::NotBps);
+    if (size < bpsSmallest) return fail(Fault::TooShort);
 
     // The patch's own CRC-32 covers every byte before it.
-    if (!input_.seek(0)) return inputFailure();
+    if (!input_.seek(0)) return fail(Fault::Input);
     uint32_t crc = 0;
     for (uint64_t left = size - 4; left > 0;) {
         uint64_t n = left;
         const uint8_t* bytes = input_.take(n);
-        if (bytes == nullptr) return inputFailure();
+        if (bytes == nullptr) return fail(Fault::Input);
         crc = crc32(crc, bytes, static_cast<size_t>(n));
         left -= n;
     }
     uint8_t footer[bpsFooterSize];
-    if (!input_.seek(size - bpsFooterSize)) return inputFailure();
+    if (!input_.seek(size - bpsFooterSize)) return fail(Fault::Input);
     for (uint8_t& b : footer)
-        if (!input_.byte(b)) return inputFailure();
+        if (!input_.byte(b)) return fail(Fault::Input);
     header_.sourceCrc = littleEndian32(footer);
     header_.targetCrc = littleEndian32(footer + 4);
     header_.patchCrc = littleEndian32(footer + 8);
-    if (header_.patchCrc != crc)
-        return failure({FileAction::Read, input_.name(), "The BPS patch is damaged: its CRC-32 does not match"});
+    if (header_.patchCrc != crc) return fail(Fault::Damaged);
 
     actionsEnd_ = size - bpsFooterSize;
-    if (!input_.seek(bpsHeaderSize)) return inputFailure();
+    if (!input_.seek(bpsHeaderSize)) return fail(Fault::Input);
     for (uint64_t* field : {&header_.sourceSize, &header_.targetSize, &header_.metadataSize}) {
         switch (number(*field)) {
             case Number::Ok: break;
-            case Number::Footer: return headerFault("runs into its footer");
-            case Number::TooLarge: return headerFault("holds a number too large to be read");
-            case Number::Failed: return inputFailure();
+            case Number::Footer: return fail(Fault::HeaderFooter);
+            case Number::TooLarge: return fail(Fault::HeaderNumber);
+            case Number::Failed: return fail(Fault::Input);
         }
     }
-    if (header_.metadataSize > actionsEnd_ - input_.position())
-        return headerFault("runs into its footer");
-    if (!input_.seek(input_.position() + header_.metadataSize)) return inputFailure();
-    return {};
+    if (header_.metadataSize > actionsEnd_ - input_.position()) return fail(Fault::HeaderFooter);
+    return input_.seek(input_.position() + header_.metadataSize) || fail(Fault::Input);
 }
 
 BpsReader::Number BpsReader::number(uint64_t& value) {
@@ -87,86 +105,58 @@ BpsReader::Number BpsReader::number(uint64_t& value) {
     }
 }
 
-bool BpsReader::actionNumber(uint64_t& value, Status& status) {
+bool BpsReader::actionNumber(uint64_t& value) {
     switch (number(value)) {
         case Number::Ok: return true;
-        case Number::Footer: status = fault("runs into the footer"); break;
-        case Number::TooLarge: status = fault("holds a number too large to be read"); break;
-        case Number::Failed: status = inputFailure(); break;
+        case Number::Footer: return fail(Fault::ActionFooter);
+        case Number::TooLarge: return fail(Fault::ActionNumber);
+        case Number::Failed: return fail(Fault::Input);
     }
     return false;
 }
 
-bool BpsReader::next(BpsAction& action, Status& status) {
+bool BpsReader::next(BpsAction& action) {
     if (dataLeft_ > 0) {
-        if (!input_.seek(input_.position() + dataLeft_)) {
-            status = inputFailure();
-            return false;
-        }
+        if (!input_.seek(input_.position() + dataLeft_)) return fail(Fault::Input);
         dataLeft_ = 0;
     }
-    if (input_.position() == actionsEnd_) {
-        if (out_ != header_.targetSize)
-            status = failure({FileAction::Read, input_.name(),
-                              "The BPS patch's actions write " + std::to_string(out_) + " of the target's " +
-                                  std::to_string(header_.targetSize) + " bytes"});
-        else
-            status = {};
-        return false;
-    }
+    if (input_.position() == actionsEnd_) return out_ == header_.targetSize ? false : fail(Fault::FewerBytes);
     uint64_t n;
-    if (!actionNumber(n, status)) return false;
+    if (!actionNumber(n)) return false;
     action.kind = static_cast<BpsKind>(n & 3);
     action.length = (n >> 2) + 1;
     action.to = out_;
-    if (action.length > header_.targetSize - out_) {
-        status = fault("writes past the end of the target");
-        return false;
-    }
+    if (action.length > header_.targetSize - out_) return fail(Fault::WritesPast);
     const uint64_t sourceSize = header_.sourceSize;
     switch (action.kind) {
         case BpsKind::SourceRead:
-            if (out_ > sourceSize || action.length > sourceSize - out_) {
-                status = fault("reads past the end of the source");
-                return false;
-            }
+            if (out_ > sourceSize || action.length > sourceSize - out_) return fail(Fault::SourcePast);
             action.from = out_;
             break;
         case BpsKind::TargetRead:
-            if (action.length > actionsEnd_ - input_.position()) {
-                status = fault("runs into the footer");
-                return false;
-            }
+            if (action.length > actionsEnd_ - input_.position()) return fail(Fault::ActionFooter);
             action.from = input_.position();
             dataLeft_ = action.length;
             break;
         case BpsKind::SourceCopy:
         case BpsKind::TargetCopy: {
             uint64_t d;
-            if (!actionNumber(d, status)) return false;
+            if (!actionNumber(d)) return false;
             const bool source = action.kind == BpsKind::SourceCopy;
             uint64_t& cursor = source ? sourceCursor_ : targetCursor_;
             const uint64_t move = d >> 1;
             // Bytes a copy may read from: the whole source, or the target bytes already written.
             const uint64_t readable = source ? sourceSize : out_;
+            const Fault past = source ? Fault::SourcePast : Fault::TargetUnwritten;
             if (d & 1) {
-                if (move > cursor) {
-                    status = fault(source ? "reads before the start of the source" : "copies from before the start of the target");
-                    return false;
-                }
+                if (move > cursor) return fail(source ? Fault::SourceBefore : Fault::TargetBefore);
                 cursor -= move;
             } else {
-                if (cursor > readable || move > readable - cursor) {
-                    status = fault(source ? "reads past the end of the source" : "copies target bytes not yet written");
-                    return false;
-                }
+                if (cursor > readable || move > readable - cursor) return fail(past);
                 cursor += move;
             }
             // A TargetCopy may read what it writes itself, but must start on a written byte.
-            if (source ? action.length > readable - cursor : cursor >= readable) {
-                status = fault(source ? "reads past the end of the source" : "copies target bytes not yet written");
-                return false;
-            }
+            if (source ? action.length > readable - cursor : cursor >= readable) return fail(past);
             action.from = cursor;
             cursor += action.length;
             break;
@@ -177,11 +167,11 @@ bool BpsReader::next(BpsAction& action, Status& status) {
     return true;
 }
 
-const uint8_t* BpsReader::data(uint64_t& n, Status& failed) {
+const uint8_t* BpsReader::data(uint64_t& n) {
     if (n > dataLeft_) n = dataLeft_;
     const uint8_t* bytes = input_.take(n);
     if (bytes == nullptr) {
-        failed = inputFailure();
+        fault_ = Fault::Input;
         return nullptr;
     }
     dataLeft_ -= n;

@@ -6,12 +6,12 @@
 // A patch that breaks a rule is a read error of the patch, naming it and the fault.
 //
 //   patch::BpsReader reader(input);
-//   patch::Status status = reader.start();
 //   patch::BpsAction action;
-//   while (status.ok() && reader.next(action, status)) {
-//       // a TargetRead's bytes: reader.data(n) until `length` of them are taken
-//   }
-//   // status.ok(): every action has been read and the patch is sound
+//   if (reader.start())
+//       while (reader.next(action)) {
+//           // a TargetRead's bytes: reader.data(n) until `length` of them are taken
+//       }
+//   patch::Status status = reader.status();  // ok(): every action read, the patch is sound
 #pragma once
 #include <cstdint>
 
@@ -26,37 +26,54 @@ public:
     explicit BpsReader(BpsInput& input) : input_(input) {}
 
     // Checks the patch's CRC-32, then reads its header, metadata and footer, leaving the input on
-    // the first action.
-    Status start();
+    // the first action. False on a fault (see status()).
+    bool start();
     const BpsHeader& header() const { return header_; }
 
-    // Reads and checks the next action (number count() + 1). False when there is none: `status`
-    // is then failed or the patch is through and sound. Bytes of a TargetRead not taken with
+    // Reads and checks the next action (number count() + 1). False when there is none: the patch
+    // is then through and sound, or status() says why not. Bytes of a TargetRead not taken with
     // data() are passed over.
-    bool next(BpsAction& action, Status& status);
+    bool next(BpsAction& action);
     // Up to `n` (at least one) of the current TargetRead's bytes not yet taken; `n` becomes their
-    // count. nullptr on a file error (`failure` says which).
-    const uint8_t* data(uint64_t& n, Status& failure);
+    // count. nullptr on a file error (see status()).
+    const uint8_t* data(uint64_t& n);
 
+    // Whether the patch has been sound so far, and if not, why.
+    Status status() const;
     // Actions read so far.
     uint64_t count() const { return count_; }
-    // Target bytes the actions read so far write.
-    uint64_t written() const { return out_; }
 
 private:
-    // A failure of the patch itself: "Action N of the BPS patch ...".
-    Status fault(const char* what) const;
-    Status inputFailure() const { return failure(input_.error); }
-    // "The BPS patch's header ...".
-    Status headerFault(const char* what) const;
+    enum class Fault : uint8_t {
+        None,
+        Input,  // the input's own error
+        TooShort,
+        NotBps,
+        Damaged,
+        HeaderFooter,
+        HeaderNumber,
+        ActionFooter,
+        ActionNumber,
+        WritesPast,
+        SourcePast,
+        SourceBefore,
+        TargetBefore,
+        TargetUnwritten,
+        FewerBytes,
+    };
+    bool fail(Fault fault) {
+        fault_ = fault;
+        return false;
+    }
     enum class Number { Ok, Footer, TooLarge, Failed };
     // Reads a number, which must end before the footer and fit in 64 bits.
     Number number(uint64_t& value);
-    // Reads an action's number; false with the fault in `status`.
-    bool actionNumber(uint64_t& value, Status& status);
+    // Reads an action's number; false on a fault.
+    bool actionNumber(uint64_t& value);
 
     BpsInput& input_;
     BpsHeader header_;
+    Fault fault_ = Fault::None;
     uint64_t actionsEnd_ = 0;  // patch position of the footer
     uint64_t count_ = 0;
     uint64_t out_ = 0;

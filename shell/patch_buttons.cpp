@@ -6,11 +6,15 @@
 
 #include "gui/application.h"
 #include "messages/messages.h"
+#include "patch/action_table.h"
 #include "patch/backup_path.h"
+#include "patch/bps_check.h"
+#include "patch/bps_engine.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/record_table.h"
+#include "patch/replacement.h"
 #include "patch/target_backup.h"
 #include "patch/verdict.h"
 #include "platform/file.h"
@@ -27,6 +31,8 @@ namespace {
 // What the target must be after "Patch!": set by "Select file" when the patch's check data knew
 // the target as the file the patch was made for, so that the result can be read back.
 std::optional<patch::FileSum> ExpectedResult;
+// The kind of patch the self copy carries, as "Select file" found it.
+patch::PatchFormat SelectedFormat = patch::PatchFormat::Ips;
 
 // Acts on the verdict on the target: the right file is selected, and so is any file of a patch
 // without check data; a file already patched is not, another file only if the user says so.
@@ -49,6 +55,13 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
     case patch::Verdict::Kind::Other:
         break;
     }
+    // A BPS patch cannot make its file from another: there is nothing to ask.
+    if (SelectedFormat == patch::PatchFormat::Bps) {
+        const std::string message = std::string(messages::notMadeForText) + "\n\n" +
+                                    messages::sizesText(verdict.size, check->original.size);
+        gui::showMessage(message.c_str());
+        return false;
+    }
     const std::string question = std::string(messages::notMadeForText) + " Patch it anyway?\n\n" +
                                  messages::sizesText(verdict.size, check->original.size);
     return gui::askYesNo(question.c_str());
@@ -61,9 +74,11 @@ void MakeOrReportSelfCopy(const std::string& program) {
     if (!MakeSelfCopy(program)) gui::showMessage(SelfCopyNotCreatedText(program).c_str());
 }
 
-// RecordGrid's rows: the record table, whose row r holds record r + 1 (number, offset, last
-// position covered, "Execute"; column 4 stays empty), its texts made when a cell is read.
-class RecordRows final : public gui::GridRows {
+// RecordGrid's rows: the record table of an IPS patch or the action table of a BPS one, whose row
+// r holds record or action r + 1 (number, offset, last position covered, "Execute"; column 4 stays
+// empty), its texts made when a cell is read.
+template <class Table>
+class TableRows final : public gui::GridRows {
 public:
     int rowCount() const override { return static_cast<int>(table.size()); }
     std::string cell(int column, int row) const override {
@@ -77,14 +92,15 @@ public:
         return {};
     }
 
-    patch::RecordTable table;
+    Table table;
 };
 
 // Gives RecordGrid new, empty rows (letting go of the last listing) and returns their table, which
 // the engine's walk fills.
-patch::RecordTable& NewListing(gui::StringGrid& grid) {
-    auto rows = std::make_unique<RecordRows>();
-    patch::RecordTable& table = rows->table;
+template <class Table = patch::RecordTable>
+Table& NewListing(gui::StringGrid& grid) {
+    auto rows = std::make_unique<TableRows<Table>>();
+    Table& table = rows->table;
     grid.setRows(std::move(rows));
     return table;
 }
@@ -141,11 +157,17 @@ void SelectTarget(MainForm& self) {
         return;
     }
     FileSelected = 1;
-    patch::RecordTable& table = NewListing(*self.RecordGrid);
     MakeOrReportSelfCopy(program);
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
-    patch::Status status = patch::checkPatchAndTarget(SelfCopyPath(), target, &table, &check);
+    patch::Status status = patch::patchFormatOf(SelfCopyPath(), SelectedFormat);
+    if (status.ok() && SelectedFormat == patch::PatchFormat::Bps) {
+        patch::BpsHeader header;
+        status = patch::listBpsPatch(SelfCopyPath(), target, &NewListing<patch::ActionTable>(*self.RecordGrid), header);
+        check = patch::checkDataOf(header);
+    } else if (status.ok()) {
+        status = patch::checkPatchAndTarget(SelfCopyPath(), target, &NewListing(*self.RecordGrid), &check);
+    }
     if (!status.ok()) {
         ReportFailure(status, target);
         // "Patch!" would only meet the same failure: a new selection is needed.
@@ -193,8 +215,55 @@ void MainForm::Form1Show(gui::Object&) {
     SelectTarget(self);
 }
 
-// Handles "Patch!": backs the target up when asked, then writes every record of the self copy's
-// patch into it (after checking that the whole patch can be read), deletes the self copy and
+namespace {
+
+// "Patch!" for an IPS patch: backs the target up when asked, then writes every record of the self
+// copy's patch into it (after checking that the whole patch can be read). Returns false when the
+// target is not patched.
+bool PatchWithIps(MainForm& self, const std::string& target, const std::string& selfCopy) {
+    if (self.BackupCheckBox->checked()) {
+        platform::setCurrentDirectory(StartDirectory);
+        // Without the backup asked for, nothing is written unless the user says so; the file
+        // stays selected for another try.
+        if (!MakeTargetBackup(target)) return false;
+    }
+    patch::Status status = patch::applyPatch(selfCopy, target, &NewListing(*self.RecordGrid));
+    if (!status.ok()) ReportFailure(status, target);
+    return status.ok();
+}
+
+// "Patch!" for a BPS patch: writes the result beside the target and checks it, then puts it in the
+// target's place, keeping the target as its backup when asked (a different file already there is
+// replaced only if the user says so). When the backup cannot be kept, the user decides whether to
+// patch without one. Returns false when the target is not patched; it is then as it was.
+bool PatchWithBps(MainForm& self, const std::string& target, const std::string& selfCopy) {
+    bool backup = self.BackupCheckBox->checked();
+    if (backup) {
+        platform::setCurrentDirectory(StartDirectory);
+        if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
+            !gui::askYesNo(messages::replaceBackupQuestion(target).c_str()))
+            backup = false;
+    }
+    patch::Replacement result(target);
+    patch::Status status = patch::writeBpsPatchResult(selfCopy, target, &NewListing<patch::ActionTable>(*self.RecordGrid), result);
+    if (status.ok() && backup) {
+        if (result.replaceTarget(patch::backupPathOf(target)).ok()) {
+            gui::showMessage(messages::backupCreatedText(target).c_str());
+        } else {
+            gui::showMessage(messages::backupNotCreatedText(target).c_str());
+            if (!gui::askYesNo(PatchWithoutBackupQuestion)) return false;
+            status = result.replaceTarget();
+        }
+    } else if (status.ok()) {
+        status = result.replaceTarget();
+    }
+    if (!status.ok()) ReportFailure(status, target);
+    return status.ok();
+}
+
+}  // namespace
+
+// Handles "Patch!": patches the target as the self copy's patch says, deletes the self copy and
 // reports completion.
 void MainForm::PatchButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
@@ -203,19 +272,10 @@ void MainForm::PatchButtonClick(gui::Object&) {
         return;
     }
     const std::string target = self.OpenDialog->fileName();
-    if (self.BackupCheckBox->checked()) {
-        platform::setCurrentDirectory(StartDirectory);
-        // Without the backup asked for, nothing is written unless the user says so; the file
-        // stays selected for another try.
-        if (!MakeTargetBackup(target)) return;
-    }
-    patch::RecordTable& table = NewListing(*self.RecordGrid);
     const std::string selfCopy = SelfCopyPath();
-    patch::Status status = patch::applyPatch(selfCopy, target, &table);
-    if (!status.ok()) {
-        ReportFailure(status, target);
+    if (SelectedFormat == patch::PatchFormat::Bps ? !PatchWithBps(self, target, selfCopy)
+                                                   : !PatchWithIps(self, target, selfCopy))
         return;
-    }
     // The right file must now be the file the patch makes.
     if (ExpectedResult) {
         bool asMade = false;

@@ -88,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const patch::Status listed = patch::checkBps(input, &table, header);
     require(listed.ok() == sound, "the listing disagrees with the model");
     if (listed.ok()) {
-        table.finish(header.targetSize);
         require(table.size() == actions->size(), "the table holds another count of rows");
         uint64_t at = 0;
         for (size_t i = 0; i < actions->size(); ++i) {

@@ -19,7 +19,6 @@ TEST(ActionTable, OneRowPerActionWithItsTargetRange) {
     patch::ActionTable table;
     patch::BpsHeader header;
     ASSERT_TRUE(patch::checkBps(input, &table, header).ok());
-    table.finish(header.targetSize);
     ASSERT_EQ(table.size(), 4u);
     const struct {
         const char* number;

@@ -98,7 +98,7 @@ stop() {
   harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE" >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
 }
 
-# hold PATH none|rw: another program holds PATH open (see holdfile.cpp); its PID in HOLDER.
+# hold PATH none|rw|read: another program holds PATH open (see holdfile.cpp); its PID in HOLDER.
 hold() {
   harness_launch "$HOLDFILE" "$(winpath "$1")" "$2" "$(winpath "$CASE/held")"
   HOLDER=$HARNESS_PID

@@ -4,8 +4,8 @@
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
 # behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
 # patches that cannot be used; file-errors; names: names outside the system code page; own-files;
-# backup-questions; foreign-messages; check-data; huge-patch), which run side by side as tests of
-# their own.
+# backup-questions; foreign-messages; check-data; huge-patch; bps: programs carrying a BPS patch),
+# which run side by side as tests of their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 PARTS=("${@:3}")
@@ -517,6 +517,104 @@ else
   echo "FAIL manyrecords"
   failures=$((failures + 1))
 fi
+fi
+
+# --- a BPS patch for a file above 16 MB ------------------------------------------------------------
+if part bps; then
+# bps_case NAME MEGABYTES: a program carrying bigbps's patch, data.bin its target; the unpatched
+# target is kept as original.bin.
+bps_case() {
+  new_case "$1" true
+  "$NATIVE_DIR/bigbps" "$2" "$CASE" || { echo "FAIL bigbps"; failures=$((failures + 1)); }
+  { cat "$PRODUCT"; cat "$CASE/patch.bps"; } >"$CASE/$PROGRAM.exe"
+  cp "$CASE/data.bin" "$CASE/original.bin"
+}
+as_original() { cmp -s "$1" "$CASE/original.bin"; }
+as_expected() { cmp -s "$1" "$CASE/expected.bin"; }
+temporary() { echo "$CASE/data.bin.selfpatch-temp"; }
+
+bps_case bps 20
+start
+drive "BPS: select and patch a 20 MB file" "$dialog
+$selected
+enabled: Patch! 1
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status enabled:Patch! click:Patch! message status
+check "BPS: the target is the patched file" as_expected "$CASE/data.bin"
+check "BPS: no temporary file left" missing "$(temporary)"
+check "BPS: no backup unless asked" missing "$CASE/data.bin_backup"
+check "BPS: self copy gone after patching" missing "$CASE/$PROGRAM.exe_backup"
+drive "BPS: the patched file is refused" "$dialog
+message: This file is already patched.
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+stop
+
+bps_case bps-backup 20
+printf 'the original from an earlier run' >"$CASE/data.bin_backup"
+start
+drive "BPS: patch with a backup, replacing an earlier one" "$dialog
+question: Replace the existing backup copy data.bin_backup? (default: No)
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!
+$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! answer:Yes message message status
+check "BPS: the backup holds the target as it was" as_original "$CASE/data.bin_backup"
+check "BPS: patched with a backup" as_expected "$CASE/data.bin"
+check "BPS: no temporary file left after the backup" missing "$(temporary)"
+stop
+
+bps_case bps-another 1
+printf 'another file' >"$CASE/data.bin"
+start
+drive "BPS: another file is refused" "$dialog
+message: This file is not the one this patch was made for.
+
+It is 12 bytes long; the file this patch was made for is 1048576 bytes long.
+$waiting
+message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" message status \
+  click:Patch! message
+check "BPS: another file untouched" test "$(cat "$CASE/data.bin")" = 'another file'
+stop
+
+# Failing midway: the target changed after "Select file" (the result's CRC-32 differs), a disk
+# too small for the result, and a target another program reads, sharing it for reading only.
+bps_case bps-changed 1
+start
+drive "BPS: select" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+printf 'X' | dd of="$CASE/data.bin" bs=1 seek=900000 conv=notrunc status=none
+cp "$CASE/data.bin" "$CASE/changed.bin"
+drive "BPS: a target changed after selecting is left as it is" "message: Cannot read from $(winpath "$CASE/$PROGRAM.exe_backup"): The result does not match the BPS patch's target CRC-32.
+$selected" click:Patch! message status
+check "BPS: the changed target is unchanged" cmp -s "$CASE/data.bin" "$CASE/changed.bin"
+check "BPS: no temporary file after the failed check" missing "$(temporary)"
+stop
+
+bps_case bps-full-disk 1
+mkdir -p "$CASE/disk"
+mount -t tmpfs -o size=1536k tmpfs "$CASE/disk" && CLEANUP+=("mountpoint -q '$CASE/disk' && umount '$CASE/disk'")
+cp "$CASE/data.bin" "$CASE/disk/data.bin"
+start
+drive "BPS: a disk too small for the result" "$dialog
+$selected
+message: Cannot write to $(winpath "$CASE/disk/data.bin.selfpatch-temp"): Disk full.
+$selected" "click:Select file" "open:$(winpath "$CASE/disk/data.bin")" status click:Patch! message status
+check "BPS: the target on the full disk is unchanged" as_original "$CASE/disk/data.bin"
+check "BPS: no temporary file on the full disk" missing "$CASE/disk/data.bin.selfpatch-temp"
+stop
+umount "$CASE/disk"
+
+bps_case bps-held 1
+start
+drive "BPS: select" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+hold "$CASE/data.bin" read
+drive "BPS: a target held without sharing for deletion is reported" "message: Cannot replace $(winpath "$CASE/data.bin"): Sharing violation.
+$selected" click:Patch! message status
+harness_end "$HOLDER"
+check "BPS: the held target is unchanged" as_original "$CASE/data.bin"
+check "BPS: no temporary file after the refused replace" missing "$(temporary)"
+stop
 fi
 
 echo "$failures failure(s)"

@@ -209,7 +209,6 @@ TEST(ActionTableMemory, ActionsWithoutRoomAreCountedInALastRow) {
         {
             FailingAllocations failing(allowed);
             for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(table.action(i + 1, {patch::BpsKind::SourceRead, 4, 4 * i, 4 * i}));
-            table.finish(4 * n);
         }
         if (table.more() == 0) {
             EXPECT_EQ(table.size(), n);
