@@ -87,21 +87,21 @@ bool BpsReader::start() {
 
 BpsReader::Number BpsReader::number(uint64_t& value) {
     uint64_t v = 0;
-    uint64_t shift = 1;
+    unsigned weight = 0;  // the current byte's unit is 2^weight
     for (;;) {
         if (input_.position() >= actionsEnd_) return Number::Footer;
         uint8_t b;
         if (!input_.byte(b)) return Number::Failed;
-        uint64_t part;
-        if (__builtin_mul_overflow(uint64_t{b & 0x7Fu}, shift, &part) || __builtin_add_overflow(v, part, &v))
-            return Number::TooLarge;
+        const uint64_t low = b & 0x7Fu;
+        // Past 57 bits, the top bits of the group would fall off the end.
+        if (weight > 57 && (low >> (64 - weight)) != 0) return Number::TooLarge;
+        if (__builtin_add_overflow(v, low << weight, &v)) return Number::TooLarge;
         if (b & 0x80) {
             value = v;
             return Number::Ok;
         }
-        if (shift > (~uint64_t{0} >> 7)) return Number::TooLarge;
-        shift <<= 7;
-        if (__builtin_add_overflow(v, shift, &v)) return Number::TooLarge;
+        weight += 7;
+        if (weight > 63 || __builtin_add_overflow(v, uint64_t{1} << weight, &v)) return Number::TooLarge;
     }
 }
 

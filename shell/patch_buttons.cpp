@@ -3,6 +3,7 @@
 // the program was started with.
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "gui/application.h"
 #include "messages/messages.h"
@@ -74,23 +75,25 @@ void MakeOrReportSelfCopy(const std::string& program) {
     if (!MakeSelfCopy(program)) gui::showMessage(SelfCopyNotCreatedText(program).c_str());
 }
 
+// Returns the text of column `column` of a grid row: number, offset, last position covered,
+// "Execute"; column 4 stays empty.
+std::string CellOf(patch::ListingRow&& texts, int column) {
+    switch (column) {
+    case 0: return std::move(texts.number);
+    case 1: return std::move(texts.offset);
+    case 2: return std::move(texts.last);
+    case 3: return std::move(texts.action);
+    }
+    return {};
+}
+
 // RecordGrid's rows: the record table of an IPS patch or the action table of a BPS one, whose row
-// r holds record or action r + 1 (number, offset, last position covered, "Execute"; column 4 stays
-// empty), its texts made when a cell is read.
+// r holds record or action r + 1, its texts made when a cell is read.
 template <class Table>
 class TableRows final : public gui::GridRows {
 public:
     int rowCount() const override { return static_cast<int>(table.size()); }
-    std::string cell(int column, int row) const override {
-        patch::ListingRow texts = table.row(static_cast<size_t>(row));
-        switch (column) {
-        case 0: return texts.number;
-        case 1: return texts.offset;
-        case 2: return texts.last;
-        case 3: return texts.action;
-        }
-        return {};
-    }
+    std::string cell(int column, int row) const override { return CellOf(table.row(static_cast<size_t>(row)), column); }
 
     Table table;
 };
