@@ -30,12 +30,13 @@ for mb in "${SIZES[@]}"; do
   mkdir -p "$dir"
   "$NATIVE_DIR/bigbps" "$mb" "$dir"
   cat "$PRODUCT" "$dir/patch.bps" >"$dir/Game.exe"
+  # As "Patch!", the copy ends when the system has the bytes, not when they are on the disk.
   sync
   start_ms=$(now_ms)
   dd if="$dir/data.bin" of="$dir/copy.bin" bs=1M status=none
-  sync
   copy_ms=$(($(now_ms) - start_ms))
   rm "$dir/copy.bin"
+  sync
 
   cd "$dir"
   harness_launch "$dir/Game.exe"

@@ -4,17 +4,21 @@
 // record.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 
 #include "allocation.h"
 #include "model.h"
 #include "patch/action_table.h"
+#include "patch/bps_engine.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/record_table.h"
+#include "patch/replacement.h"
 #include "patch/verdict.h"
 #include "platform/hex.h"
+#include "support/bps_model.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;
@@ -229,4 +233,47 @@ TEST(ActionTableMemory, ActionsWithoutRoomAreCountedInALastRow) {
         ASSERT_LT(allowed, 100u);
     }
     EXPECT_EQ(runs, 20u + 2u);  // each block and each list of blocks (16, 32 slots)
+}
+
+// Applying a BPS patch with every allocation failing in turn: each run refuses with
+// notEnoughMemoryText, leaving the target as it was and no temporary file, unless the allocation
+// was the action table's, which then counts the actions it cannot keep.
+TEST(NotEnoughMemory, ApplyingBpsRefusesAtEveryAllocation) {
+    const testing_bps::Bytes source(3 << 20, 0x5A);
+    const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(1 << 20), testing_bps::targetRead({1, 2, 3}),
+                                                   testing_bps::sourceCopy(1 << 20, 5), testing_bps::targetCopy(1000, 3000)};
+    const testing_bps::Bytes expected = testing_bps::applyModel(source, actions).value();
+    const TempFile program(container(text("MZ"), testing_bps::patchFor(source, actions)), "fix.exe");
+    size_t refused = 0;
+    for (size_t allowed = 0;; ++allowed) {
+        SCOPED_TRACE(allowed);
+        const TempFile target(source, "data.bin");
+        patch::ActionTable table;
+        patch::Status status;
+        bool failed;
+        {
+            FailingAllocations failing(allowed);
+            status = patch::applyBpsPatch(program.path(), target.path(), std::string(), &table);
+            failed = failing.failed();
+        }
+        EXPECT_FALSE(std::ifstream(patch::temporaryPathOf(target.path())).good());
+        if (!failed) {
+            ASSERT_TRUE(status.ok()) << status.error.reason;
+            EXPECT_TRUE(target.content() == expected);
+            break;
+        }
+        // The action table goes on without room, counting the actions it cannot keep.
+        if (status.ok()) {
+            EXPECT_GT(table.more(), 0u);
+            EXPECT_TRUE(target.content() == expected);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(status.error.reason, patch::notEnoughMemoryText);
+        EXPECT_TRUE(target.content() == source);
+        ASSERT_LT(allowed, 50u);
+    }
+    // The marker search, the patch's window, the source's blocks and their list, the result's buffer,
+    // its blocks and their list.
+    EXPECT_GE(refused, 7u);
 }
