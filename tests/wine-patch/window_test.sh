@@ -576,6 +576,17 @@ message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/dat
 check "BPS: another file untouched" test "$(cat "$CASE/data.bin")" = 'another file'
 stop
 
+# A damaged patch is refused when selecting, naming the program's copy and the fault.
+bps_case bps-damaged 1
+size=$(stat -c %s "$CASE/$PROGRAM.exe")
+printf '\xff' | dd of="$CASE/$PROGRAM.exe" bs=1 seek=$((size - 20)) conv=notrunc status=none
+start
+drive "BPS: a damaged patch is refused" "$dialog
+message: Cannot read from $(winpath "$CASE/$PROGRAM.exe_backup"): The BPS patch is damaged: its CRC-32 does not match.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+check "BPS: the target of a damaged patch is unchanged" as_original "$CASE/data.bin"
+stop
+
 # Failing midway: the target changed after "Select file" (the result's CRC-32 differs), a disk
 # too small for the result, and a target another program reads, sharing it for reading only.
 bps_case bps-changed 1
