@@ -76,7 +76,8 @@ Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* s
         return failure(systemError(FileAction::Open, targetPath));
     const int64_t size = original.size();
     if (size < 0) return failure(systemError(FileAction::Read, targetPath));
-    if (static_cast<uint64_t>(size) != header.sourceSize) return failure({FileAction::Read, targetPath, bpsWrongSourceText});
+    if (static_cast<uint64_t>(size) != header.sourceSize)
+        return failure({FileAction::Read, targetPath, bpsWrongSourceText});
 
     const std::string& temporary = result.temporaryPath();
     platform::File file;

@@ -53,7 +53,8 @@ Status applyBpsInMemory(const uint8_t* source, size_t sourceSize, const uint8_t*
         }
     }
     if (Status status = reader.status(); !status.ok()) return status;
-    if (crc32(0, out, target.size()) != header.targetCrc) return failure({FileAction::Read, patchName, bpsWrongResultText});
+    if (crc32(0, out, target.size()) != header.targetCrc)
+        return failure({FileAction::Read, patchName, bpsWrongResultText});
     return {};
 }
 

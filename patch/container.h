@@ -20,8 +20,8 @@ bool isHeader(const uint8_t* bytes);
 // Tells whether the four bytes at `bytes` are "BPS1".
 bool isBpsHeader(const uint8_t* bytes);
 
-// Returns the position of the first marker of either kind that lies wholly within the n bytes, or -1; its
-// kind goes to `format` (if given).
+// Returns the position of the first marker of either kind that lies wholly within the n bytes, or
+// -1; its kind goes to `format` (if given).
 int64_t findMarker(const uint8_t* bytes, size_t n, PatchFormat* format = nullptr);
 
 // Tells whether the n bytes end in four zero bytes: a program image must, so that a patch appended

@@ -10,7 +10,7 @@ bool replaceFile(const char* replaced, const char* replacement, const char* back
     const Utf16 target = toUtf16(replaced);
     const Utf16 result = toUtf16(replacement);
     const Utf16 kept = backup != nullptr ? toUtf16(backup) : Utf16();
-    // Windows gives the result the replaced file's attributes; Wine does not, so they are set again.
+    // Windows gives the result the replaced file's attributes; Wine does not: they are set again.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (ReplaceFileW(target.c_str(), result.c_str(), backup != nullptr ? kept.c_str() : nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {

@@ -248,7 +248,8 @@ bool PatchWithBps(MainForm& self, const std::string& target, const std::string& 
             backup = false;
     }
     patch::Replacement result(target);
-    patch::Status status = patch::writeBpsPatchResult(selfCopy, target, &NewListing<patch::ActionTable>(*self.RecordGrid), result);
+    patch::Status status =
+        patch::writeBpsPatchResult(selfCopy, target, &NewListing<patch::ActionTable>(*self.RecordGrid), result);
     if (status.ok() && backup) {
         if (result.replaceTarget(patch::backupPathOf(target)).ok()) {
             gui::showMessage(messages::backupCreatedText(target).c_str());

@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const patch::Status applied = patch::applyBpsPatch(containerPath, targetPath, std::string(), nullptr);
     const Bytes file = testing_ips::readAll(targetPath);
     require(applied.ok() == sound, sound ? "a sound patch refused on files" : "an unsound patch applied on files");
-    require(file == (sound ? *model : source), sound ? "the target file differs from the model's" : "a refused patch changed the target");
+    require(file == (sound ? *model : source),
+            sound ? "the target file differs from the model's" : "a refused patch changed the target");
     require(!exists(patch::temporaryPathOf(targetPath)), "a temporary file was left");
     return 0;
 }

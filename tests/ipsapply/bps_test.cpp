@@ -46,7 +46,8 @@ bool exists(const std::string& path) {
 }
 
 const Bytes original = testing_ips::text("The file as it was made, before any patch.");
-const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(9), testing_bps::targetRead(testing_ips::text("patched")),
+const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(9),
+                                               testing_bps::targetRead(testing_ips::text("patched")),
                                                testing_bps::sourceCopy(12, 16), testing_bps::targetCopy(4, 0)};
 const Bytes modified = testing_bps::applyModel(original, actions).value();
 const std::string listing = "1\t0\t8\tExecute\n2\t9\tF\tExecute\n3\t10\t1B\tExecute\n4\t1C\t1F\tExecute\n";
@@ -64,7 +65,8 @@ TEST(IpsapplyBps, ListsAndAppliesPlainFilesAndPrograms) {
         Result r = ipsapply("--list " + word(patchFile->path()), *patchFile);
         EXPECT_EQ(r.status, 0) << r.err;
         char sums[160];
-        std::snprintf(sums, sizeof sums, "check data: ORIGINAL %zu bytes, CRC-32 %08X\ncheck data: MODIFIED %zu bytes, CRC-32 %08X\n",
+        std::snprintf(sums, sizeof sums,
+                      "check data: ORIGINAL %zu bytes, CRC-32 %08X\ncheck data: MODIFIED %zu bytes, CRC-32 %08X\n",
                       original.size(), testing_bps::zlibCrc(original), modified.size(), testing_bps::zlibCrc(modified));
         EXPECT_EQ(r.out, listing + sums);
         EXPECT_EQ(r.err, "");
@@ -110,7 +112,8 @@ TEST(IpsapplyBps, RefusesWhatItCannotPatch) {
         {"another file", patchBytes, testing_ips::text("another file"),
          "TARGET: This file is not the one this patch was made for. It is 12 bytes long; the file this patch was made "
          "for is 42 bytes long. Nothing was written.\n"},
-        {"a damaged patch", damaged, original, "Cannot read from PATCH: The BPS patch is damaged: its CRC-32 does not match.\n"},
+        {"a damaged patch", damaged, original,
+         "Cannot read from PATCH: The BPS patch is damaged: its CRC-32 does not match.\n"},
         {"a result unlike the patch's", wrongResult, original,
          "Cannot read from PATCH: The result does not match the BPS patch's target CRC-32.\n"},
     };
@@ -121,7 +124,8 @@ TEST(IpsapplyBps, RefusesWhatItCannotPatch) {
             Result r = ipsapply(force + word(plain.path()) + " " + word(target.path()), target);
             std::string err = c.err;
             for (auto [name, path] : {std::pair{"PATCH", plain.path()}, std::pair{"TARGET", target.path()}})
-                if (size_t at = err.find(name); at != std::string::npos) err.replace(at, std::string(name).size(), path);
+                if (size_t at = err.find(name); at != std::string::npos)
+                    err.replace(at, std::string(name).size(), path);
             EXPECT_EQ(r.status, 1) << c.name;
             EXPECT_EQ(r.err, err) << c.name << " " << force;
             EXPECT_EQ(target.content(), c.target) << c.name;

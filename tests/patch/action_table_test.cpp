@@ -11,8 +11,8 @@ using namespace testing_bps;
 TEST(ActionTable, OneRowPerActionWithItsTargetRange) {
     // A source of 20 MB, mostly read in place, with a few bytes changed past 16 MB.
     const uint64_t size = 20u << 20;
-    const std::vector<Action> actions{sourceRead(0x1000000 + 5), targetRead({1, 2, 3}), sourceCopy(size - 0x1000008, 0x1000008),
-                                      targetCopy(1, 0x123)};
+    const std::vector<Action> actions{sourceRead(0x1000000 + 5), targetRead({1, 2, 3}),
+                                      sourceCopy(size - 0x1000008, 0x1000008), targetCopy(1, 0x123)};
     Bytes source(size + 1, 7);
     const Bytes patchBytes = patchFor(source, actions);
     patch::BpsInput input(patchBytes.data(), patchBytes.size(), "fix.bps");
@@ -24,7 +24,8 @@ TEST(ActionTable, OneRowPerActionWithItsTargetRange) {
         const char* number;
         const char* offset;
         const char* last;
-    } rows[] = {{"1", "0", "1000004"}, {"2", "1000005", "1000007"}, {"3", "1000008", "13FFFFF"}, {"4", "1400000", "1400000"}};
+    } rows[] = {
+        {"1", "0", "1000004"}, {"2", "1000005", "1000007"}, {"3", "1000008", "13FFFFF"}, {"4", "1400000", "1400000"}};
     for (size_t r = 0; r < 4; ++r) {
         const patch::ListingRow row = table.row(r);
         EXPECT_EQ(row.number, rows[r].number);

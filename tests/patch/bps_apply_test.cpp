@@ -127,7 +127,8 @@ TEST(BpsApply, AgreesWithTheModelAcrossBlocks) {
             default: {
                 if (out == 0) continue;
                 // Far back, or a short run right behind the end.
-                const int64_t at = random() % 2 ? int64_t(random() % out) : int64_t(out - 1 - random() % std::min<uint64_t>(out, 4));
+                const int64_t at =
+                    random() % 2 ? int64_t(random() % out) : int64_t(out - 1 - random() % std::min<uint64_t>(out, 4));
                 actions.push_back(testing_bps::targetCopy(length, at - targetCursor));
                 targetCursor = at + int64_t(length);
                 break;
@@ -138,7 +139,9 @@ TEST(BpsApply, AgreesWithTheModelAcrossBlocks) {
     const Bytes expected = testing_bps::applyModel(source, actions).value();
     const Bytes patchBytes = testing_bps::patchFor(source, actions);
     Bytes inMemory;
-    ASSERT_TRUE(patch::applyBpsInMemory(source.data(), source.size(), patchBytes.data(), patchBytes.size(), "fix.bps", inMemory).ok());
+    ASSERT_TRUE(
+        patch::applyBpsInMemory(source.data(), source.size(), patchBytes.data(), patchBytes.size(), "fix.bps", inMemory)
+            .ok());
     EXPECT_TRUE(inMemory == expected);
     Applied run(source, patchBytes);
     ASSERT_TRUE(run.status.ok()) << run.status.error.reason;
@@ -151,10 +154,13 @@ TEST(BpsApply, AFailureLeavesTheTargetAndNoTemporaryFile) {
     // Two megabytes written out before the action that breaks a rule.
     const Bytes midway = testing_bps::patchBytes(
         source.size(), 4 << 20,
-        testing_bps::encodeActions({testing_bps::sourceRead(2 << 20), testing_bps::sourceCopy(1 << 20, 3 << 20)}), sourceCrc, 0);
-    const Bytes wrongResult = testing_bps::patchBytes(
-        source.size(), source.size(), testing_bps::encodeActions({testing_bps::sourceRead(source.size())}), sourceCrc, 1);
-    const Bytes otherSize = testing_bps::patchFor(Bytes(source.begin(), source.end() - 1), {testing_bps::sourceRead(5)});
+        testing_bps::encodeActions({testing_bps::sourceRead(2 << 20), testing_bps::sourceCopy(1 << 20, 3 << 20)}),
+        sourceCrc, 0);
+    const Bytes wrongResult =
+        testing_bps::patchBytes(source.size(), source.size(),
+                                testing_bps::encodeActions({testing_bps::sourceRead(source.size())}), sourceCrc, 1);
+    const Bytes otherSize =
+        testing_bps::patchFor(Bytes(source.begin(), source.end() - 1), {testing_bps::sourceRead(5)});
     Bytes damaged = testing_bps::patchFor(source, {testing_bps::sourceRead(5)});
     damaged[6] ^= 4;
     const struct {

@@ -61,7 +61,8 @@ TEST(BpsEngine, ListsAndAppliesThePatchOfAContainer) {
     EXPECT_EQ(target.content(), source);
 
     // The IPS steps do not take it for IPS.
-    EXPECT_EQ(patch::checkPatchAndTarget(program.path(), target.path(), nullptr).kind, patch::Status::Kind::WrongHeader);
+    EXPECT_EQ(patch::checkPatchAndTarget(program.path(), target.path(), nullptr).kind,
+              patch::Status::Kind::WrongHeader);
     EXPECT_EQ(patch::applyPatch(program.path(), target.path(), nullptr).kind, patch::Status::Kind::WrongHeader);
     EXPECT_EQ(target.content(), source);
 
@@ -92,7 +93,8 @@ TEST(BpsEngine, RefusesAnIpsContainerAndNamesTheProgramForABadPatch) {
 
 TEST(BpsEngine, APlainBpsFileIsItsOwnPatch) {
     const Bytes source = testing_ips::text("plain");
-    const Bytes patchBytes = testing_bps::patchFor(source, {testing_bps::sourceRead(2), testing_bps::targetRead({'!'})});
+    const Bytes patchBytes =
+        testing_bps::patchFor(source, {testing_bps::sourceRead(2), testing_bps::targetRead({'!'})});
     TempFile plain(patchBytes, "fix.bps");
     patch::Patch located;
     ASSERT_TRUE(patch::locatePatch(plain.path(), located).ok());
@@ -107,7 +109,8 @@ TEST(BpsEngine, APlainBpsFileIsItsOwnPatch) {
 // The result written first, then put in place with or without a backup, or let go.
 TEST(BpsEngine, WritesTheResultBeforeItTakesTheTargetsPlace) {
     const Bytes source = testing_ips::text("0123456789");
-    const Bytes patchBytes = testing_bps::patchFor(source, {testing_bps::sourceCopy(5, 5), testing_bps::sourceCopy(5, -10)});
+    const Bytes patchBytes =
+        testing_bps::patchFor(source, {testing_bps::sourceCopy(5, 5), testing_bps::sourceCopy(5, -10)});
     TempFile program(container(patchBytes), "fix.exe");
     TempFile target(source, "data.bin");
     const std::string temporary = patch::temporaryPathOf(target.path());

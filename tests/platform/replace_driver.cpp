@@ -44,7 +44,8 @@ int main() {
     check(n > 0 && n <= MAX_PATH, "the system's temporary folder");
     const std::string folder = platform::toUtf8(std::wstring(folderWide, n)) + "replace-\u0141\u00f3d\u017a\\";
     CreateDirectoryW(platform::toUtf16(folder).c_str(), nullptr);
-    const std::string target = folder + "data.bin", result = folder + "data.bin.new", backup = folder + "data.bin_backup";
+    const std::string target = folder + "data.bin", result = folder + "data.bin.new",
+                      backup = folder + "data.bin_backup";
 
     check(makeFile(target, "original") && makeFile(result, "result"), "files made");
     check(makeFile(result, "result"), "creating a file again empties it");

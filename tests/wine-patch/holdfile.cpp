@@ -17,8 +17,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     }
     const bool reading = arguments[2] == "read";
     DWORD share = arguments[2] == "rw" ? FILE_SHARE_READ | FILE_SHARE_WRITE : reading ? FILE_SHARE_READ : 0;
-    HANDLE held = CreateFileW(platform::toUtf16(arguments[1]).c_str(), reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-                              share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held =
+        CreateFileW(platform::toUtf16(arguments[1]).c_str(), reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                    share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "holdfile: cannot open %s (%lu)\n", arguments[1].c_str(), GetLastError());
         return 1;

@@ -519,7 +519,7 @@ else
 fi
 fi
 
-# --- a BPS patch for a file above 16 MB ------------------------------------------------------------
+# --- a BPS patch for a file above 16 MB -----------------------------------------------------------
 if part bps; then
 # bps_case NAME MEGABYTES: a program carrying bigbps's patch, data.bin its target; the unpatched
 # target is kept as original.bin.

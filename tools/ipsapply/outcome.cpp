@@ -56,8 +56,8 @@ int checkTarget(const std::string& target, const std::optional<patch::CheckData>
         break;
     }
     if (forced) return -1;
-    return fail(target + ": " + messages::notMadeForText + " " + messages::sizesText(verdict.size, check->original.size) +
-                advice);
+    return fail(target + ": " + messages::notMadeForText + " " +
+                messages::sizesText(verdict.size, check->original.size) + advice);
 }
 
 }  // namespace ipsapply

@@ -212,7 +212,8 @@ TEST(ActionTableMemory, ActionsWithoutRoomAreCountedInALastRow) {
         patch::ActionTable table;
         {
             FailingAllocations failing(allowed);
-            for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(table.action(i + 1, {patch::BpsKind::SourceRead, 4, 4 * i, 4 * i}));
+            for (uint64_t i = 0; i < n; ++i)
+                ASSERT_TRUE(table.action(i + 1, {patch::BpsKind::SourceRead, 4, 4 * i, 4 * i}));
         }
         if (table.more() == 0) {
             EXPECT_EQ(table.size(), n);
@@ -241,7 +242,8 @@ TEST(ActionTableMemory, ActionsWithoutRoomAreCountedInALastRow) {
 TEST(NotEnoughMemory, ApplyingBpsRefusesAtEveryAllocation) {
     const testing_bps::Bytes source(3 << 20, 0x5A);
     const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(1 << 20), testing_bps::targetRead({1, 2, 3}),
-                                                   testing_bps::sourceCopy(1 << 20, 5), testing_bps::targetCopy(1000, 3000)};
+                                                   testing_bps::sourceCopy(1 << 20, 5),
+                                                   testing_bps::targetCopy(1000, 3000)};
     const testing_bps::Bytes expected = testing_bps::applyModel(source, actions).value();
     const TempFile program(container(text("MZ"), testing_bps::patchFor(source, actions)), "fix.exe");
     size_t refused = 0;
@@ -273,7 +275,7 @@ TEST(NotEnoughMemory, ApplyingBpsRefusesAtEveryAllocation) {
         EXPECT_TRUE(target.content() == source);
         ASSERT_LT(allowed, 50u);
     }
-    // The marker search, the patch's window, the source's blocks and their list, the result's buffer,
-    // its blocks and their list.
+    // The marker search, the patch's window, the source's blocks and their list, the result's
+    // buffer, its blocks and their list.
     EXPECT_GE(refused, 7u);
 }
