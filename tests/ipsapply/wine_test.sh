@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build of ipsapply under Wine with names outside the system code page: they arrive
-# as they are spelled, the files they name are listed, backed up and patched, and its messages
+# as they are spelled, the files they name are listed, backed up and patched (by an IPS patch
+# program, and by a plain BPS file that bigbps, beside mkselfpatch, makes), and its messages
 # spell them as the file system does, both into a pipe (UTF-8) and onto a console (wide text).
 # A target refused for want of rights (immutable, "Access denied" under Wine) is named with the
 # advice to run ipsapply as administrator.
@@ -42,6 +43,21 @@ cmp -s <(tr -d '\r' <listed.err) expected.err || fail "the messages: $(cat liste
 cmp -s "$target" ../modified.bin || fail "$target is not patched"
 cmp -s "${target}_backup" ../original.bin || fail "${target}_backup does not hold the target as it was"
 echo "ok   listed, backed up and patched $target"
+
+# A plain BPS file for a target named outside the code page, with a backup kept by the replace.
+bigbps="$(dirname "$mkselfpatch")/bigbps"
+mkdir ../bps
+"$bigbps" 2 ../bps
+cp ../bps/patch.bps 'Łatka-日本.bps'
+cp ../bps/data.bin "$target"
+status=0
+harness_run 60 ./ipsapply.exe --backup 'Łatka-日本.bps' "$target" >bps.out 2>bps.err || status=$?
+[ "$status" = 0 ] || fail "ipsapply.exe gave exit code $status for the BPS patch: $(cat bps.err)"
+cmp -s <(tr -d '\r' <bps.err) expected.err || fail "the messages for the BPS patch: $(cat bps.err)"
+cmp -s "$target" ../bps/expected.bin || fail "$target is not patched by the BPS patch"
+cmp -s "${target}_backup" ../bps/data.bin || fail "${target}_backup does not hold the target before the BPS patch"
+[ ! -e "$target.selfpatch-temp" ] || fail "the BPS patch left its temporary file"
+echo "ok   a BPS patch applied to $target, the original kept as its backup"
 
 # A message names the missing file as it was given, into a pipe as UTF-8.
 missing='brak-Ż-日本-😀.bin'
