@@ -16,32 +16,32 @@ uint32_t littleEndian32(const uint8_t* p) {
 }  // namespace
 
 Status BpsReader::status() const {
-    const char* patchFault = nullptr;   // a fault of the whole patch
-    const char* actionFault = nullptr;  // a fault of action count() + 1
-    switch (fault_) {
-        case Fault::None: return {};
-        case Fault::Input: return failure(input_.error);
-        case Fault::TooShort: patchFault = "The BPS patch is too short"; break;
-        case Fault::NotBps: patchFault = "The file holds no BPS patch"; break;
-        case Fault::Damaged: patchFault = "The BPS patch is damaged: its CRC-32 does not match"; break;
-        case Fault::HeaderFooter: patchFault = "The BPS patch's header runs into its footer"; break;
-        case Fault::HeaderNumber: patchFault = "The BPS patch's header holds a number too large to be read"; break;
-        case Fault::ActionFooter: actionFault = "runs into the footer"; break;
-        case Fault::ActionNumber: actionFault = "holds a number too large to be read"; break;
-        case Fault::WritesPast: actionFault = "writes past the end of the target"; break;
-        case Fault::SourcePast: actionFault = "reads past the end of the source"; break;
-        case Fault::SourceBefore: actionFault = "reads before the start of the source"; break;
-        case Fault::TargetBefore: actionFault = "copies from before the start of the target"; break;
-        case Fault::TargetUnwritten: actionFault = "copies target bytes not yet written"; break;
-        case Fault::FewerBytes:
-            return failure({FileAction::Read, input_.name(),
-                            "The BPS patch's actions write " + std::to_string(out_) + " of the target's " +
-                                std::to_string(header_.targetSize) + " bytes"});
-    }
-    if (actionFault != nullptr)
-        return failure({FileAction::Read, input_.name(),
-                        "Action " + std::to_string(count_ + 1) + " of the BPS patch " + actionFault});
-    return failure({FileAction::Read, input_.name(), patchFault});
+    // The texts of the faults from TooShort on, in the order of Fault.
+    static const char* const texts[] = {
+        "The BPS patch is too short",
+        "The file holds no BPS patch",
+        "The BPS patch is damaged: its CRC-32 does not match",
+        "The BPS patch's header runs into its footer",
+        "The BPS patch's header holds a number too large to be read",
+        "runs into the footer",
+        "holds a number too large to be read",
+        "writes past the end of the target",
+        "reads past the end of the source",
+        "reads before the start of the source",
+        "copies from before the start of the target",
+        "copies target bytes not yet written",
+    };
+    if (fault_ == Fault::None) return {};
+    if (fault_ == Fault::Input) return failure(input_.error);
+    std::string reason;
+    if (fault_ == Fault::FewerBytes)
+        reason = "The BPS patch's actions write " + std::to_string(out_) + " of the target's " +
+                 std::to_string(header_.targetSize) + " bytes";
+    else if (fault_ >= Fault::ActionFooter)
+        reason = "Action " + std::to_string(count_ + 1) + " of the BPS patch " + texts[int(fault_) - int(Fault::TooShort)];
+    else
+        reason = texts[int(fault_) - int(Fault::TooShort)];
+    return failure({FileAction::Read, input_.name(), std::move(reason)});
 }
 
 bool BpsReader::start() {

@@ -44,6 +44,8 @@ public:
     uint64_t count() const { return count_; }
 
 private:
+    // The faults of the whole patch, then those of one action (from ActionFooter on), then
+    // FewerBytes; status() words them in this order.
     enum class Fault : uint8_t {
         None,
         Input,  // the input's own error
