@@ -20,14 +20,23 @@ bool tell(BpsSink* sink, const BpsReader& reader, const BpsAction& action, const
     return false;
 }
 
+// Where an action's bytes come from in the files: the patch's positions count from `kept` on in
+// both the original and the result, and the original ends at `end`.
+struct Placement {
+    uint64_t kept;
+    uint64_t end;
+};
+
 // Writes the bytes of one action at the end of the result.
-bool write(const BpsAction& action, BpsReader& reader, BlockCache& source, ResultWriter& result, Status& status) {
+bool write(const BpsAction& action, BpsReader& reader, BlockCache& source, ResultWriter& result,
+           const Placement& placement, Status& status) {
+    const uint64_t kept = placement.kept;
     if (action.kind == BpsKind::TargetCopy) {
-        if (result.copy(action.from, action.length)) return true;
+        if (result.copy(kept + action.from, action.length)) return true;
         status = failure(result.error);
         return false;
     }
-    uint64_t from = action.from;
+    uint64_t from = kept + action.from;
     for (uint64_t left = action.length; left > 0;) {
         uint64_t n = left;
         uint8_t* to = result.room(n);
@@ -42,7 +51,7 @@ bool write(const BpsAction& action, BpsReader& reader, BlockCache& source, Resul
                 return false;
             }
             std::memcpy(to, data, static_cast<size_t>(n));
-        } else if (!source.read(from, to, n, reader.header().sourceSize)) {
+        } else if (!source.read(from, to, n, placement.end)) {
             status = failure(source.error);
             return false;
         }
@@ -66,7 +75,8 @@ Status checkBps(BpsInput& input, BpsSink* sink, BpsHeader& header) {
     return reader.status();
 }
 
-Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result) {
+Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result,
+                      uint64_t kept) {
     BpsReader reader(input);
     if (!reader.start()) return reader.status();
     const BpsHeader& header = reader.header();
@@ -76,19 +86,23 @@ Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* s
         return failure(systemError(FileAction::Open, targetPath));
     const int64_t size = original.size();
     if (size < 0) return failure(systemError(FileAction::Read, targetPath));
-    if (static_cast<uint64_t>(size) != header.sourceSize)
+    if (static_cast<uint64_t>(size) < kept || static_cast<uint64_t>(size) - kept != header.sourceSize)
         return failure({FileAction::Read, targetPath, bpsWrongSourceText});
 
     const std::string& temporary = result.temporaryPath();
     platform::File file;
     if (!file.create(temporary.c_str())) return failure(systemError(FileAction::Create, temporary));
     BlockCache source(original, targetPath, sourceBlocks);
-    ResultWriter writer(file, temporary);
+    ResultWriter writer(file, temporary, kept);
 
-    BpsAction action;
+    // The kept bytes go first, as they are; the patch's positions then count from their end.
+    const uint64_t end = static_cast<uint64_t>(size);
     Status status;
+    if (kept > 0 && !write({BpsKind::SourceRead, kept, 0, 0}, reader, source, writer, {0, end}, status)) return status;
+    BpsAction action;
     while (reader.next(action))
-        if (!tell(sink, reader, action, input, status) || !write(action, reader, source, writer, status)) return status;
+        if (!tell(sink, reader, action, input, status) || !write(action, reader, source, writer, {kept, end}, status))
+            return status;
     if (!(status = reader.status()).ok()) return status;
     if (!writer.finish()) return failure(writer.error);
     if (writer.crc() != header.targetCrc) return failure({FileAction::Read, input.name(), bpsWrongResultText});

@@ -33,8 +33,11 @@ Status checkBps(BpsInput& input, BpsSink* sink, BpsHeader& header);
 // Writes the result of applying the patch to the file at `targetPath` at the temporary path of
 // `result` (made for that target) and checks it, telling `sink` (if any) about each action; the
 // caller then puts it in the target's place with result.replaceTarget(), or lets `result` delete
-// it. The target must have the source size the patch names.
-Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result);
+// it. The target's first `kept` bytes (a copier header that the patch's file lacks) stay as they
+// are before the result, and the patch applies to the rest, which must have the source size the
+// patch names.
+Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* sink, Replacement& result,
+                      uint64_t kept = 0);
 
 // Applies the patch to the file at `targetPath`, which must have the source size the patch names,
 // telling `sink` (if any) about each action. With a `backupPath`, the original is kept under that

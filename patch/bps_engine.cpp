@@ -36,12 +36,12 @@ Status listBpsPatch(const std::string& containerPath, const std::string& targetP
 }
 
 Status writeBpsPatchResult(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
-                           Replacement& result) {
+                           Replacement& result, uint64_t kept) {
     Patch patch;
     Status status = locateBps(containerPath, patch);
     if (!status.ok()) return status;
     BpsInput input(patch.container.file, patch.container.path, patch.firstRecord, patch.end);
-    if (!(status = writeBpsResult(input, targetPath, sink, result)).ok()) return status;
+    if (!(status = writeBpsResult(input, targetPath, sink, result, kept)).ok()) return status;
     return closeFile(patch.container);
 }
 

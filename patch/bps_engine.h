@@ -1,6 +1,7 @@
 // The steps of patch/engine.h for a container holding a BPS patch: telling the kind of patch, and
 // listing and applying a BPS patch (patch/bps_apply.h) where the container holds one.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "patch/bps.h"
@@ -20,9 +21,10 @@ Status listBpsPatch(const std::string& containerPath, const std::string& targetP
                     BpsHeader& header);
 
 // "Patch!" where the result is first only written: locates the patch (WrongHeader where it is not
-// BPS) and writes the result for the target at `result`'s temporary path (writeBpsResult).
+// BPS) and writes the result for the target at `result`'s temporary path (writeBpsResult, keeping
+// the target's first `kept` bytes).
 Status writeBpsPatchResult(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
-                           Replacement& result);
+                           Replacement& result, uint64_t kept = 0);
 
 // "Patch!": locates the patch (WrongHeader where it is not BPS) and applies it to the target,
 // keeping the original as `backupPath` unless that is empty.

@@ -12,8 +12,9 @@ constexpr uint32_t bufferSize = uint32_t{1} << 20;
 constexpr uint32_t keptSize = uint32_t{1} << 16;
 }  // namespace
 
-ResultWriter::ResultWriter(platform::File& file, const std::string& path)
-    : file_(file), path_(path), buffer_(new (std::nothrow) uint8_t[bufferSize]), back_(file, path, 2) {}
+ResultWriter::ResultWriter(platform::File& file, const std::string& path, uint64_t crcFrom)
+    : file_(file), path_(path), buffer_(new (std::nothrow) uint8_t[bufferSize]), back_(file, path, 2),
+      crcFrom_(crcFrom) {}
 
 bool ResultWriter::flush() {
     const uint64_t held = written_ - flushed_;
@@ -28,7 +29,10 @@ bool ResultWriter::flush() {
         error = systemError(FileAction::Write, path_);
         return false;
     }
-    crc_ = crc32(crc_, bytes, static_cast<size_t>(held));
+    if (written_ > crcFrom_) {
+        const uint64_t skipped = flushed_ < crcFrom_ ? crcFrom_ - flushed_ : 0;
+        crc_ = crc32(crc_, bytes + skipped, static_cast<size_t>(held - skipped));
+    }
     flushed_ = written_;
     return true;
 }

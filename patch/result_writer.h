@@ -14,9 +14,9 @@ namespace patch {
 
 class ResultWriter {
 public:
-    // Errors name `path`, which must outlive the writer. Without memory for its buffers the first
-    // call fails with notEnoughMemoryText.
-    ResultWriter(platform::File& file, const std::string& path);
+    // Errors name `path`, which must outlive the writer; the CRC-32 covers the bytes from
+    // `crcFrom` on. Without memory for its buffers the first call fails with notEnoughMemoryText.
+    ResultWriter(platform::File& file, const std::string& path, uint64_t crcFrom = 0);
 
     // Space for up to `n` (at least one) bytes at the end of the result; `n` becomes its size.
     // nullptr on a file error, with `error` set. commit() says how many were filled.
@@ -29,7 +29,7 @@ public:
     bool finish();
 
     uint64_t written() const { return written_; }
-    // The CRC-32 of the bytes written out so far.
+    // The CRC-32 of the bytes from `crcFrom` on written out so far.
     uint32_t crc() const { return crc_; }
 
     FileError error;
@@ -44,6 +44,7 @@ private:
     uint64_t bufferStart_ = 0;  // result position of buffer_[0]
     uint64_t flushed_ = 0;      // bytes in the file
     uint64_t written_ = 0;
+    uint64_t crcFrom_;
     uint32_t crc_ = 0;
 };
 

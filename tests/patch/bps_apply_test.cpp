@@ -198,3 +198,36 @@ TEST(BpsApply, ReportsATargetThatCannotBeOpened) {
     EXPECT_EQ(status.error.path, missing);
     EXPECT_FALSE(exists(patch::temporaryPathOf(missing)));
 }
+
+// A copier header the patch's file lacks, kept before the result: the patch applies to what
+// follows it, with copies reaching back across the writer's buffer.
+TEST(BpsApply, KeepsACopierHeaderBeforeTheResult) {
+    const Bytes source = pattern(3 << 20, 11);
+    const std::vector<Action> actions{testing_bps::sourceRead(1 << 20), testing_bps::targetRead(pattern(100, 2)),
+                                      testing_bps::sourceCopy(1 << 20, 9), testing_bps::targetCopy(5000, 10),
+                                      testing_bps::targetCopy(70000, -4000)};
+    Bytes expected = pattern(512, 5);
+    Bytes target = expected;
+    target.insert(target.end(), source.begin(), source.end());
+    const Bytes result = testing_bps::applyModel(source, actions).value();
+    expected.insert(expected.end(), result.begin(), result.end());
+    const Bytes patchBytes = testing_bps::patchFor(source, actions);
+
+    TempFile file(target, "data.bin");
+    TempFile patchFile(patchBytes, "fix.bps");
+    platform::File opened;
+    ASSERT_TRUE(opened.open(patchFile.path().c_str(), platform::File::Mode::ReadShared));
+    for (uint64_t kept : {uint64_t{0}, uint64_t{512}}) {
+        patch::BpsInput input(opened, patchFile.path(), 0, static_cast<int64_t>(patchBytes.size()));
+        patch::Replacement replacement(file.path());
+        const patch::Status status = patch::writeBpsResult(input, file.path(), nullptr, replacement, kept);
+        if (kept == 0) {
+            // Without the header taken off, the file is not the patch's source.
+            EXPECT_EQ(status.error.reason, patch::bpsWrongSourceText);
+            continue;
+        }
+        ASSERT_TRUE(status.ok()) << status.error.reason;
+        ASSERT_TRUE(replacement.replaceTarget().ok());
+        EXPECT_TRUE(file.content() == expected);
+    }
+}
