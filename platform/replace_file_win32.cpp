@@ -2,14 +2,17 @@
 
 #include <windows.h>
 
+#include "platform/path.h"
 #include "platform/unicode.h"
 
 namespace platform {
 
 bool replaceFile(const char* replaced, const char* replacement, const char* backup) {
-    const Utf16 target = toUtf16(replaced);
-    const Utf16 result = toUtf16(replacement);
-    const Utf16 kept = backup != nullptr ? toUtf16(backup) : Utf16();
+    // Full paths: Wine refuses a relative name to replace without a backup ("Directory name
+    // invalid").
+    const Utf16 target = toUtf16(fullPath(replaced));
+    const Utf16 result = toUtf16(fullPath(replacement));
+    const Utf16 kept = backup != nullptr ? toUtf16(fullPath(backup)) : Utf16();
     // Windows gives the result the replaced file's attributes; Wine does not: they are set again.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (ReplaceFileW(target.c_str(), result.c_str(), backup != nullptr ? kept.c_str() : nullptr,

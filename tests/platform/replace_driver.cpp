@@ -1,7 +1,8 @@
 // Putting a file in another's place on the Windows side, run under Wine: the result takes the
 // replaced file's name and attributes, the replaced file can stay as a backup (replacing a file of
-// that name), and a file another handle holds open without sharing it for deletion is refused and
-// left as it was; creating a file empties one already there. Prints one line per check; exit code
+// that name), names may be relative to the current folder, and a file another handle holds open
+// without sharing it for deletion is refused and left as it was; creating a file empties one
+// already there. Prints one line per check; exit code
 // 0 when all pass.
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/path.h"
 #include "platform/replace_file.h"
 #include "platform/unicode.h"
 
@@ -73,6 +75,20 @@ int main() {
     check(content(target) == "second", "the held target is as it was");
     check(content(result) == "third", "the result is still there");
     check(content(backup) == "result", "the backup is as it was");
+
+    // Names relative to the current folder, without and with a backup.
+    check(platform::setCurrentDirectory(folder), "the folder made current");
+    check(makeFile("relative.new", "relative result") && makeFile("relative.bin", "relative original"),
+          "files made by relative names");
+    check(platform::replaceFile("relative.bin", "relative.new"), "replaced by relative names");
+    check(content(folder + "relative.bin") == "relative result", "the relative target holds the result");
+    check(makeFile("relative.new", "again"), "a result made again by its relative name");
+    check(platform::replaceFile("relative.bin", "relative.new", "relative.bin_backup"),
+          "replaced by relative names with a backup");
+    check(content(folder + "relative.bin_backup") == "relative result", "the relative backup holds the replaced file");
+    DeleteFileW(platform::toUtf16(folder + "relative.bin").c_str());
+    DeleteFileW(platform::toUtf16(folder + "relative.bin_backup").c_str());
+    SetCurrentDirectoryW(L"C:\\");
 
     DeleteFileW(platform::toUtf16(target).c_str());
     DeleteFileW(platform::toUtf16(result).c_str());
