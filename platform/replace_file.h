@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// Moves `replacement` to the name `replaced`, which must exist. With a `backup` path, the replaced
-// file is kept under that name (replacing a file there) instead of being deleted. False, with
-// `replaced` left as it was, when the system refuses (another program holds `replaced` open
+// Moves `replacement` to the name `replaced`, which must exist; with a `backup` path, the replaced
+// file is kept under that name (replacing a file there) instead of being deleted. Returns false,
+// with `replaced` left as it was, when the system refuses (another program holds `replaced` open
 // without sharing it for deletion, say); see lastError().
 bool replaceFile(const char* replaced, const char* replacement, const char* backup = nullptr);
 

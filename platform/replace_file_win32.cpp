@@ -7,9 +7,8 @@
 
 namespace platform {
 
+// With full paths: Wine refuses a relative name ("The directory name is invalid").
 bool replaceFile(const char* replaced, const char* replacement, const char* backup) {
-    // Full paths: Wine refuses a relative name to replace without a backup ("Directory name
-    // invalid").
     const Utf16 target = toUtf16(fullPath(replaced));
     const Utf16 result = toUtf16(fullPath(replacement));
     const Utf16 kept = backup != nullptr ? toUtf16(fullPath(backup)) : Utf16();
