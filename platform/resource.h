@@ -12,7 +12,8 @@ struct ResourceData {
 };
 
 // The RT_RCDATA resource `name` (a zero-terminated name, or an integer identifier below 0x10000
-// passed in its place) of the module `module`. False when it cannot be found or loaded.
+// passed in its place) of the module `module`, where 0 is the program itself. False when it
+// cannot be found or loaded.
 bool findDataResource(uintptr_t module, const char* name, ResourceData& found);
 
 // POSIX builds only: makes `data` findable as the resource `name` of `module` (for tests).

@@ -15,6 +15,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "shell/Unit1.h"
+#include "shell/carried_pieces.h"
 #include "shell/elevation.h"
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
@@ -147,6 +148,8 @@ void SelectTarget(MainForm& self) {
         FileSelected = 0;
         return;
     }
+    // Programs made by an earlier mkselfpatch carry it after "EOF" instead.
+    if (std::optional<patch::CheckData> carried = CarriedCheckData()) check = carried;
     if (check && !AcceptTarget(target, *check)) {
         FileSelected = 0;
         return;

@@ -36,8 +36,8 @@ mkdir out
 harness_run 120 "$win32/mkselfpatch.exe" --txt notes.txt --xm song.xm original.bin modified.bin \
   'out\fix.v2.exe' >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
 grep -q "wrote 'out.fix.v2.exe'" made.out || fail "no summary: $(cat made.out)"
-stub_size=$(stat -c %s "$win32/selfpatch.exe")
-cmp -n "$stub_size" out/fix.v2.exe "$win32/selfpatch.exe" || fail "the program does not begin with the stub"
+"$ipsapply" --list out/fix.v2.exe | grep -q '^check data: ORIGINAL 300000 bytes' ||
+  fail "the program carries no check data"
 cmp notes.txt out/fix.v2.txt || fail "out/fix.v2.txt is not a copy of notes.txt"
 cmp song.xm out/fix.v2.xm || fail "out/fix.v2.xm is not a copy of song.xm"
 cp original.bin target.bin
@@ -49,6 +49,10 @@ harness_run 120 "$win32/mkselfpatch.exe" --ips-only original.bin modified.bin wi
   || fail "--ips-only failed"
 "$native" --ips-only original.bin modified.bin native.ips >/dev/null
 cmp win.ips native.ips || fail "the Windows and the native build made different patches"
+# What follows the program's image is the patch alone.
+tail -c "$(stat -c %s win.ips)" out/fix.v2.exe | cmp -s - win.ips || fail "the program does not end in the patch"
+"$native" --stub "$win32/selfpatch.exe" original.bin modified.bin native.exe >/dev/null
+cmp out/fix.v2.exe native.exe || fail "the Windows and the native build made different programs"
 
 # Refusals leave OUTPUT alone and no temporary file behind.
 head -c 299999 original.bin >shorter.bin

@@ -14,9 +14,11 @@
 #include <string>
 #include <utility>
 
+#include "patch/container_resources.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
+#include "patch/pieces.h"
 #include "patch/texts.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -78,10 +80,15 @@ int report(const patch::Status& status) {
 
 // Walks the container's records (telling `printer`, if given) and reads its check data.
 patch::Status walk(const std::string& container, Printer* printer, std::optional<patch::CheckData>& check) {
+    // In the resources, where mkselfpatch puts it; after "EOF" in programs of an earlier one. Read
+    // before the engine opens the container for writing too, which a file opened to be shared
+    // for reading only does not allow beside it.
+    std::vector<patch::Resource> resources;
+    if (patch::readContainerResources(container, resources)) check = patch::carriedCheckData(resources);
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) check = patch::readCheckData(located);
+    if (status.ok() && !check) check = patch::readCheckData(located);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
 }

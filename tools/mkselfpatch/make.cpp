@@ -11,10 +11,12 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
+#include "tools/mkselfpatch/assemble.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
 #include "tools/mkselfpatch/paths.h"
+#include "tools/mkselfpatch/pieces.h"
 #include "tools/mkselfpatch/stub.h"
 #include "tools/mkselfpatch/text.h"
 #include "tools/mkselfpatch/verify.h"
@@ -118,8 +120,8 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
 
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
-// Reads and checks the stub and appends the patch to it, followed by the check data that lets the
-// program tell ORIGINAL from other files.
+// Reads and checks the stub and writes the program: the stub with the check data that lets the
+// program tell ORIGINAL from other files in its resources, then the patch.
 bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
     if (stub.path.empty()) {
         std::string looked;
@@ -130,13 +132,12 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
     // whole program is the one in front of "PATCH": no earlier one can span the seam.
     std::string problem;
-    if (!checkStub(stub.bytes, problem))
+    std::vector<patch::Resource> resources;
+    if (!checkStub(stub.bytes, problem) || !readStubResources(stub.bytes, resources, problem))
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
-    const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
-    program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
-    program = stub.bytes;
-    program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
-    program.insert(program.end(), check.begin(), check.end());
+    std::vector<patch::Resource> pieces{checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)})};
+    if (!assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program, problem))
+        return error("cannot make the program from the stub " + quoted(stub.path) + ": " + problem);
     return true;
 }
 
@@ -205,10 +206,9 @@ bool run(const Options& options) {
     if (!write("OUTPUT", options.output, output)) return false;
 
     std::string summary = "wrote " + quoted(options.output) + ": ";
-    if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
+    if (!options.ipsOnly) summary += std::to_string(output.size() - patch.bytes.size()) + " bytes of program + ";
     summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
                std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
-    if (!options.ipsOnly) summary += " + " + std::to_string(patch::checkDataSize) + " bytes of check data";
     report(platform::writeOut, summary);
     return true;
 }
