@@ -25,4 +25,8 @@ const Resource* findDataResource(const std::vector<Resource>& resources, const c
 // The check data a program carries in its resources, or nothing where there is no valid block.
 std::optional<CheckData> carriedCheckData(const std::vector<Resource>& resources);
 
+// Whether `bytes` are a bitmap resource the window can draw: an uncompressed 24-bit image of a
+// sensible size with all its rows.
+bool isWholeBitmap(const uint8_t* bytes, size_t size);
+
 }  // namespace patch

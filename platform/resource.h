@@ -1,4 +1,4 @@
-// Raw data resources (RT_RCDATA) of a loaded module. Win32: FindResourceW, SizeofResource,
+// Resources of a loaded module, raw data (RT_RCDATA) above all. Win32: FindResourceW, SizeofResource,
 // LoadResource; the resource is never unlocked or freed. POSIX has no executable resources, so
 // blocks linked into a test are registered in a table instead.
 #pragma once
@@ -16,7 +16,11 @@ struct ResourceData {
 // cannot be found or loaded.
 bool findDataResource(uintptr_t module, const char* name, ResourceData& found);
 
+// The same for a resource of any numeric type (2 for a bitmap, say).
+bool findResource(uintptr_t module, uint32_t type, const char* name, ResourceData& found);
+
 // POSIX builds only: makes `data` findable as the resource `name` of `module` (for tests).
 void addDataResource(uintptr_t module, const char* name, ResourceData data);
+void addResource(uintptr_t module, uint32_t type, const char* name, ResourceData data);
 
 }  // namespace platform

@@ -277,7 +277,7 @@ TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     writeFile(dir / "notes.txt", Bytes{'h', 'i', '\r', '\n'});
     writeFile(dir / "song.xm", Bytes(300, 7));
     fs::create_directory(dir / "out");
-    Result made = mkselfpatch({"--txt", (dir / "notes.txt").string(), "--xm", (dir / "song.xm").string(),
+    Result made = mkselfpatch({"--txt-beside", (dir / "notes.txt").string(), "--xm-beside", (dir / "song.xm").string(),
                                "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
                                (dir / "out/fix.final.exe").string()});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -360,7 +360,7 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
         {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "a").string()},
          "is the same file as ORIGINAL"},
         // OUTPUT a.exe would get its text copy as a.txt, which here is ORIGINAL.
-        {{"--stub", stub.string(), "--txt", (dir / "notes").string(), (dir / "a.txt").string(),
+        {{"--stub", stub.string(), "--txt-beside", (dir / "notes").string(), (dir / "a.txt").string(),
           (dir / "b").string(), (dir / "a.exe").string()},
          "is the same file as ORIGINAL"},
         {{"--ips-only", "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},

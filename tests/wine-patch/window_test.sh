@@ -471,7 +471,7 @@ new_case 'Użytkownik-Ż-日本-😀/Pobrane'
 start
 size=$(stat -c %s "$CASE/$PROGRAM.exe")
 drive "the default memo of a program in a folder outside the code page" "memo:  The following executable patch was created by
- Corvane's Halvex program!
+ selfpatch version $(cat "$(dirname "$0")/../../VERSION")!
  Parameters:
  Date of creation: 03/2/2017 7:5:4      
  The size of the patch: $size bites

@@ -12,10 +12,13 @@
 #include "platform/file.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/assemble.h"
+#include "tools/mkselfpatch/carried_pieces.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
+#include "tools/mkselfpatch/icon_piece.h"
 #include "tools/mkselfpatch/paths.h"
+#include "tools/mkselfpatch/picture_piece.h"
 #include "tools/mkselfpatch/pieces.h"
 #include "tools/mkselfpatch/stub.h"
 #include "tools/mkselfpatch/text.h"
@@ -122,7 +125,8 @@ patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0,
 
 // Reads and checks the stub and writes the program: the stub with the check data that lets the
 // program tell ORIGINAL from other files in its resources, then the patch.
-bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
+bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified,
+                 std::vector<patch::Resource> pieces, Bytes& program) {
     if (stub.path.empty()) {
         std::string looked;
         stub.path = defaultStub(looked);
@@ -135,7 +139,7 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     std::vector<patch::Resource> resources;
     if (!checkStub(stub.bytes, problem) || !readStubResources(stub.bytes, resources, problem))
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
-    std::vector<patch::Resource> pieces{checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)})};
+    pieces.push_back(checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)}));
     if (!assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program, problem))
         return error("cannot make the program from the stub " + quoted(stub.path) + ": " + problem);
     return true;
@@ -172,27 +176,57 @@ bool checkDestinations(const std::string& output, const std::vector<Companion>& 
     return true;
 }
 
+// Makes the resources of one piece from its file.
+using PieceMaker = bool (*)(const Bytes& file, std::vector<patch::Resource>& pieces, std::string& problem);
+
+template <bool (*make)(const Bytes&, patch::Resource&, std::string&)>
+bool onePiece(const Bytes& file, std::vector<patch::Resource>& pieces, std::string& problem) {
+    patch::Resource piece;
+    if (!make(file, piece, problem)) return false;
+    pieces.push_back(std::move(piece));
+    return true;
+}
+
+// Reads the piece's file, if the options name one, and makes its resources.
+bool carry(Input& input, PieceMaker make, std::vector<patch::Resource>& pieces) {
+    if (input.path.empty()) return true;
+    if (!read(input)) return false;
+    std::string problem;
+    if (!make(input.bytes, pieces, problem))
+        return error("cannot use " + std::string(input.role) + " " + quoted(input.path) + ": " + problem +
+                     "; nothing was written");
+    return true;
+}
+
 bool run(const Options& options) {
     Input original{"ORIGINAL", options.original, {}};
     Input modified{"MODIFIED", options.modified, {}};
     Patch patch;
     if (!makePatch(original, modified, patch)) return false;
 
+    // The pieces the program carries, each read and made ready before anything is written.
+    Input text{"the information text", options.txt, {}}, music{"the music", options.xm, {}};
+    Input picture{"the picture", options.picture, {}}, icon{"the icon", options.icon, {}};
+    std::vector<patch::Resource> pieces;
+    if (!carry(text, onePiece<textPiece>, pieces) || !carry(music, onePiece<musicPiece>, pieces) ||
+        !carry(picture, onePiece<picturePiece>, pieces) || !carry(icon, iconPieces, pieces))
+        return false;
+
     Input stub{"the stub", options.stub, {}};
     Bytes output;
     if (options.ipsOnly)
         output = patch.bytes;
-    else if (!makeProgram(stub, patch, original, modified, output))
+    else if (!makeProgram(stub, patch, original, modified, std::move(pieces), output))
         return false;
 
-    Input txt{"the information text", options.txt, {}};
-    Input xm{"the music", options.xm, {}};
+    Input txt{"the information text", options.txtBeside, {}};
+    Input xm{"the music", options.xmBeside, {}};
     std::vector<Companion> companions;
     if (!readCompanion(txt, ".txt", options.output, companions) ||
         !readCompanion(xm, ".xm", options.output, companions))
         return false;
     std::vector<const Input*> inputs{&original, &modified};
-    for (const Input* input : {&stub, &txt, &xm})
+    for (const Input* input : {&stub, &txt, &xm, &text, &music, &picture, &icon})
         if (!input->path.empty()) inputs.push_back(input);
     if (!checkDestinations(options.output, companions, inputs)) return false;
 

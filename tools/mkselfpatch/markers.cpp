@@ -25,4 +25,14 @@ int64_t findAnyMarker(const uint8_t* bytes, size_t n) {
     return bps < 0 || ips < bps ? ips : bps;
 }
 
+void breakMarkers(std::vector<uint8_t>& pixels, size_t from) {
+    for (size_t at = 0; at < pixels.size();) {
+        const int64_t found = findAnyMarker(pixels.data() + at, pixels.size() - at);
+        if (found < 0) return;
+        const size_t letter = at + static_cast<size_t>(found) + 4;
+        if (letter >= from) ++pixels[letter];
+        at = letter;
+    }
+}
+
 }  // namespace mkselfpatch
