@@ -37,8 +37,7 @@ bool readContainerResources(const std::string& path, std::vector<Resource>& foun
     std::vector<uint8_t> headers(static_cast<size_t>(size < headerBytes ? size : headerBytes));
     if (!readAt(file, 0, headers)) return false;
     PeLayout layout;
-    std::string problem;
-    if (!readPeLayout(headers.data(), headers.size(), layout, problem)) return false;
+    if (!readPeLayout(headers.data(), headers.size(), layout).ok()) return false;
     const PeDirectory directory = peDirectory(headers.data(), layout, peResourceDirectory);
     const PeSection* section = directory.address ? sectionAt(layout, directory.address) : nullptr;
     if (section == nullptr || section->rawSize > maxSection || section->rawPointer > size ||

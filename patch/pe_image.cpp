@@ -16,23 +16,20 @@ void writeLe16(uint8_t* at, uint16_t value) {
     at[1] = uint8_t(value >> 8);
 }
 
-bool readPeLayout(const uint8_t* bytes, size_t n, PeLayout& layout, std::string& problem) {
+Status readPeLayout(const uint8_t* bytes, size_t n, PeLayout& layout) {
     if (n < 0x40 || bytes[0] != 'M' || bytes[1] != 'Z') {
-        problem = "it is not a Windows program (no MZ header)";
-        return false;
+        return invalid("it is not a Windows program (no MZ header)");
     }
     const size_t pe = readLe32(bytes + 0x3C);
     if (pe > n || n - pe < 24 || std::memcmp(bytes + pe, "PE\0\0", 4) != 0) {
-        problem = "it is not a Windows program (no PE header)";
-        return false;
+        return invalid("it is not a Windows program (no PE header)");
     }
     const size_t sectionCount = readLe16(bytes + pe + 6);
     layout.optionalAt = pe + 24;
     const size_t sections = layout.optionalAt + readLe16(bytes + pe + 20);
     if (n - layout.optionalAt < peDirectoriesAt || readLe16(bytes + layout.optionalAt) != 0x10B ||
         sections > n || (n - sections) / peSectionHeaderSize < sectionCount) {
-        problem = "it is not a 32-bit Windows program (PE32)";
-        return false;
+        return invalid("it is not a 32-bit Windows program (PE32)");
     }
     const uint8_t* optional = bytes + layout.optionalAt;
     layout.fileAlignment = readLe32(optional + peFileAlignmentAt);
@@ -40,8 +37,7 @@ bool readPeLayout(const uint8_t* bytes, size_t n, PeLayout& layout, std::string&
     layout.directoryCount = readLe32(optional + peDirectoryCountAt);
     if (layout.directoryCount > 16 || layout.optionalAt + peDirectoriesAt + 8 * layout.directoryCount > sections ||
         layout.fileAlignment == 0 || layout.sectionAlignment == 0) {
-        problem = "its PE32 optional header is damaged";
-        return false;
+        return invalid("its PE32 optional header is damaged");
     }
     layout.sections.clear();
     for (size_t i = 0; i < sectionCount; ++i) {
@@ -55,7 +51,7 @@ bool readPeLayout(const uint8_t* bytes, size_t n, PeLayout& layout, std::string&
         layout.sections.push_back(s);
     }
     layout.headersEnd = sections + sectionCount * peSectionHeaderSize;
-    return true;
+    return {};
 }
 
 PeDirectory peDirectory(const uint8_t* bytes, const PeLayout& layout, uint32_t index) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace patch {
 
 struct PeSection {
@@ -35,9 +37,9 @@ uint16_t readLe16(const uint8_t* at);
 void writeLe32(uint8_t* at, uint32_t value);
 void writeLe16(uint8_t* at, uint16_t value);
 
-// Reads the headers at the start of `bytes` (n may be just the headers' part of the file). False
-// with the reason when they are not those of a PE32 image.
-bool readPeLayout(const uint8_t* bytes, size_t n, PeLayout& layout, std::string& problem);
+// Reads the headers at the start of `bytes` (n may be just the headers' part of the file). Fails as
+// Invalid, with the reason, when they are not those of a PE32 image.
+Status readPeLayout(const uint8_t* bytes, size_t n, PeLayout& layout);
 
 // Data directory `index`: its address (RVA) and size; both 0 when the image has none.
 struct PeDirectory {

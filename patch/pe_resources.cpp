@@ -101,22 +101,18 @@ bool readResourceTree(const uint8_t* section, size_t size, uint32_t sectionRva, 
     return true;
 }
 
-bool readImageResources(const uint8_t* image, size_t n, std::vector<Resource>& found, std::string& problem) {
+Status readImageResources(const uint8_t* image, size_t n, std::vector<Resource>& found) {
     PeLayout layout;
-    if (!readPeLayout(image, n, layout, problem)) return false;
+    if (const Status read = readPeLayout(image, n, layout); !read.ok()) return read;
     const PeDirectory directory = peDirectory(image, layout, peResourceDirectory);
-    if (directory.address == 0) return true;
+    if (directory.address == 0) return {};
     const PeSection* section = sectionAt(layout, directory.address);
-    if (section == nullptr || section->rawPointer > n || n - section->rawPointer < section->rawSize) {
-        problem = "its resource section lies outside the file";
-        return false;
-    }
+    if (section == nullptr || section->rawPointer > n || n - section->rawPointer < section->rawSize)
+        return invalid("its resource section lies outside the file");
     if (!readResourceTree(image + section->rawPointer, section->rawSize, section->virtualAddress,
-                          directory.address, found)) {
-        problem = "its resource section is damaged";
-        return false;
-    }
-    return true;
+                          directory.address, found))
+        return invalid("its resource section is damaged");
+    return {};
 }
 
 const Resource* findResource(const std::vector<Resource>& resources, const ResourceName& type,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace patch {
 
 // A resource type or name: an integer identifier, or a text (then `id` is 0).
@@ -37,9 +39,9 @@ struct Resource {
 bool readResourceTree(const uint8_t* section, size_t size, uint32_t sectionRva, uint32_t treeRva,
                       std::vector<Resource>& found);
 
-// The resources of a whole PE32 image in memory; none for an image without a resource
-// directory. False with the reason when the image or its tree is damaged.
-bool readImageResources(const uint8_t* image, size_t n, std::vector<Resource>& found, std::string& problem);
+// Reads the resources of a whole PE32 image in memory; none for an image without a resource
+// directory. Fails as Invalid, with the reason, when the image or its tree is damaged.
+Status readImageResources(const uint8_t* image, size_t n, std::vector<Resource>& found);
 
 // The first resource of that type and name (any language), or null.
 const Resource* findResource(const std::vector<Resource>& resources, const ResourceName& type,

@@ -62,8 +62,8 @@ TEST(PicturePiece, FitsTheImageKeepingItsProportions) {
     };
     for (const auto& c : cases) {
         patch::Resource piece;
-        std::string problem;
-        ASSERT_TRUE(picturePiece(encodePng(c.image), piece, problem)) << c.what << ": " << problem;
+        const patch::Status status = picturePiece(encodePng(c.image), piece);
+        ASSERT_TRUE(status.ok()) << c.what << ": " << status.error.reason;
         ASSERT_EQ(piece.data.size(), 40u + 320 * 224 * 3) << c.what;
         EXPECT_TRUE(patch::isWholeBitmap(piece.data.data(), piece.data.size())) << c.what;
         EXPECT_EQ(findAnyMarker(piece.data.data(), piece.data.size()), -1);
@@ -89,8 +89,7 @@ TEST(PicturePiece, BreaksMarkersInThePixelsAndReadsBmp) {
     for (int i = 0; i < 4; ++i)
         for (int c = 0; c < 3; ++c) image.pixels[size_t((223 * 320 + i) * 4 + c)] = spelled[i * 3 + 2 - c];
     patch::Resource piece;
-    std::string problem;
-    ASSERT_TRUE(picturePiece(encodePng(image), piece, problem)) << problem;
+    ASSERT_TRUE(picturePiece(encodePng(image), piece).ok());
     EXPECT_EQ(findAnyMarker(piece.data.data(), piece.data.size()), -1);
 
     // A 2 x 1 BMP file, 24 bits: file header, info header, one row padded to 8 bytes.
@@ -103,7 +102,7 @@ TEST(PicturePiece, BreaksMarkersInThePixelsAndReadsBmp) {
     patch::writeLe16(info.data() + 14, 24);
     bmp.insert(bmp.end(), info.begin(), info.end());
     bmp.insert(bmp.end(), {0, 0, 255, 0, 0, 255, 0, 0});
-    ASSERT_TRUE(picturePiece(bmp, piece, problem)) << problem;
+    ASSERT_TRUE(picturePiece(bmp, piece).ok());
     EXPECT_EQ(pixel(piece.data, 5, 112), (std::array<uint8_t, 3>{255, 0, 0}));
     EXPECT_EQ(pixel(piece.data, 5, 5), background);
 }
@@ -121,9 +120,9 @@ TEST(PicturePiece, RefusesWhatIsNoImage) {
     };
     for (const auto& c : cases) {
         patch::Resource piece;
-        std::string problem;
-        EXPECT_FALSE(picturePiece(c.file, piece, problem));
-        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        const patch::Status status = picturePiece(c.file, piece);
+        EXPECT_EQ(status.kind, patch::Status::Kind::Invalid);
+        EXPECT_NE(status.error.reason.find(c.says), std::string::npos) << status.error.reason;
     }
 }
 
@@ -144,8 +143,7 @@ std::vector<GroupEntry> entries(const patch::Resource& group) {
 
 TEST(IconPiece, MakesTheUsualSizesFromAPng) {
     std::vector<patch::Resource> pieces;
-    std::string problem;
-    ASSERT_TRUE(iconPieces(encodePng(filled(30, 60, {10, 200, 10, 255})), pieces, problem)) << problem;
+    ASSERT_TRUE(iconPieces(encodePng(filled(30, 60, {10, 200, 10, 255})), pieces).ok());
     ASSERT_EQ(pieces.size(), 7u);
     const patch::Resource& group = pieces.back();
     EXPECT_EQ(group.type.id, patch::rtGroupIcon);
@@ -208,8 +206,7 @@ TEST(IconPiece, TakesTheImagesOfAnIcoFile) {
         return file;
     };
     std::vector<patch::Resource> pieces;
-    std::string problem;
-    ASSERT_TRUE(iconPieces(ico({bitmap, png}, 0), pieces, problem)) << problem;
+    ASSERT_TRUE(iconPieces(ico({bitmap, png}, 0), pieces).ok());
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_TRUE(pieces[0].data == bitmap);
     EXPECT_TRUE(pieces[1].data == png);
@@ -234,22 +231,23 @@ TEST(IconPiece, TakesTheImagesOfAnIcoFile) {
     };
     for (const auto& b : bad) {
         pieces.clear();
-        EXPECT_FALSE(iconPieces(b.file, pieces, problem));
-        EXPECT_NE(problem.find(b.says), std::string::npos) << problem;
+        const patch::Status status = iconPieces(b.file, pieces);
+        EXPECT_EQ(status.kind, patch::Status::Kind::Invalid);
+        EXPECT_NE(status.error.reason.find(b.says), std::string::npos) << status.error.reason;
     }
 }
 
 TEST(TextPiece, StoresUtf8AndKeepsToItsLimit) {
     const Bytes utf16 = {0xFF, 0xFE, 'Z', 0, 0x7C, 0x01, '\n', 0, 0xE5, 0x65};  // "Zż\n日"
     patch::Resource piece;
-    std::string problem;
-    ASSERT_TRUE(textPiece(utf16, piece, problem)) << problem;
+    ASSERT_TRUE(textPiece(utf16, piece).ok());
     EXPECT_EQ(std::string(piece.data.begin(), piece.data.end()), "Z\xC5\xBC\r\n\xE6\x97\xA5");
     EXPECT_TRUE(piece.name == patch::resourceName(patch::textResource));
     // CR LF line ends count: a text of LF lines grows.
-    EXPECT_TRUE(textPiece(Bytes(maxCarriedText, 'a'), piece, problem)) << problem;
-    EXPECT_FALSE(textPiece(Bytes(maxCarriedText / 2 + 1, '\n'), piece, problem));
-    EXPECT_NE(problem.find("more than the 524288 bytes (512 KB) the window shows"), std::string::npos) << problem;
+    EXPECT_TRUE(textPiece(Bytes(maxCarriedText, 'a'), piece).ok());
+    const patch::Status status = textPiece(Bytes(maxCarriedText / 2 + 1, '\n'), piece);
+    EXPECT_NE(status.error.reason.find("more than the 524288 bytes (512 KB) the window shows"), std::string::npos)
+        << status.error.reason;
 }
 
 xmtest::Module moduleWithSample(std::vector<uint8_t> data) {
@@ -264,9 +262,8 @@ xmtest::Module moduleWithSample(std::vector<uint8_t> data) {
 
 TEST(MusicPiece, TakesWhatThePlayerPlaysWithinItsLimit) {
     patch::Resource piece;
-    std::string problem;
     const Bytes module = xmtest::write(moduleWithSample(Bytes(1000, 3)));
-    ASSERT_TRUE(musicPiece(module, piece, problem)) << problem;
+    ASSERT_TRUE(musicPiece(module, piece).ok());
     EXPECT_TRUE(piece.data == module);
     EXPECT_TRUE(piece.name == patch::resourceName(patch::musicResource));
 
@@ -282,8 +279,9 @@ TEST(MusicPiece, TakesWhatThePlayerPlaysWithinItsLimit) {
         {xmtest::write(moduleWithSample({9, 0, 0, 0, 0, 'B', 'P', 'S', '1', 1})), "four zero bytes and a patch header"},
     };
     for (const auto& b : bad) {
-        EXPECT_FALSE(musicPiece(b.file, piece, problem)) << b.says;
-        EXPECT_NE(problem.find(b.says), std::string::npos) << problem;
+        const patch::Status status = musicPiece(b.file, piece);
+        EXPECT_EQ(status.kind, patch::Status::Kind::Invalid) << b.says;
+        EXPECT_NE(status.error.reason.find(b.says), std::string::npos) << status.error.reason;
     }
 }
 
@@ -336,8 +334,7 @@ TEST(CarriedRoundTrip, ThroughMkselfpatchAndTheProgramsReaders) {
 
     const Bytes program = load(dir / "fix.exe");
     std::vector<patch::Resource> resources;
-    std::string problem;
-    ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources, problem)) << problem;
+    ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources).ok());
     runAs(resources);
     EXPECT_EQ(CarriedText(512 * 1024).value_or("none"), "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
     EXPECT_TRUE(CarriedPictureIsWhole(patch::pictureResource));

@@ -111,21 +111,23 @@ TEST(ProgramImage, WritesTheStubsResourcesAnew) {
     const Bytes stub = stubBytes();
     if (stub.empty()) GTEST_SKIP() << "no Windows build at " SELFPATCH_WIN32_DIR;
     std::vector<Resource> resources;
-    std::string problem;
-    ASSERT_TRUE(patch::readImageResources(stub.data(), stub.size(), resources, problem)) << problem;
+    patch::Status status = patch::readImageResources(stub.data(), stub.size(), resources);
+    ASSERT_TRUE(status.ok()) << status.error.reason;
     ASSERT_NE(patch::findDataResource(resources, patch::readsResource), nullptr);
     resources.push_back(make(patch::resourceId(patch::rtData), patch::resourceName("MUSIC"), 0, Bytes(70000, 0x5A)));
 
     Bytes image;
-    ASSERT_TRUE(mkselfpatch::writeResources(stub, resources, image, problem)) << problem;
+    status = mkselfpatch::writeResources(stub, resources, image);
+    ASSERT_TRUE(status.ok()) << status.error.reason;
     std::vector<Resource> read;
-    ASSERT_TRUE(patch::readImageResources(image.data(), image.size(), read, problem)) << problem;
+    status = patch::readImageResources(image.data(), image.size(), read);
+    ASSERT_TRUE(status.ok()) << status.error.reason;
     EXPECT_TRUE(sameResources(read, resources));
     EXPECT_TRUE(patch::endsInFourZeros(image.data(), image.size()));
 
     patch::PeLayout before, after;
-    ASSERT_TRUE(patch::readPeLayout(stub.data(), stub.size(), before, problem));
-    ASSERT_TRUE(patch::readPeLayout(image.data(), image.size(), after, problem));
+    ASSERT_TRUE(patch::readPeLayout(stub.data(), stub.size(), before).ok());
+    ASSERT_TRUE(patch::readPeLayout(image.data(), image.size(), after).ok());
     ASSERT_EQ(before.sections.size(), after.sections.size());
     const patch::PeDirectory relocations = patch::peDirectory(image.data(), after, patch::peRelocationDirectory);
     uint64_t end = 0;
@@ -165,7 +167,7 @@ TEST(ProgramImage, WritesTheStubsResourcesAnew) {
     EXPECT_EQ(checksum(stub, checksumAt), patch::readLe32(stub.data() + checksumAt));
     EXPECT_EQ(checksum(image, checksumAt), patch::readLe32(image.data() + checksumAt));
     Bytes again;
-    ASSERT_TRUE(mkselfpatch::writeResources(image, read, again, problem)) << problem;
+    ASSERT_TRUE(mkselfpatch::writeResources(image, read, again).ok());
     EXPECT_TRUE(again == image) << "writing the same resources again must give the same image";
 }
 
@@ -173,17 +175,18 @@ TEST(ProgramImage, AssemblingRefusesAPieceHoldingAMarker) {
     const Bytes stub = stubBytes();
     if (stub.empty()) GTEST_SKIP() << "no Windows build at " SELFPATCH_WIN32_DIR;
     std::vector<Resource> resources;
-    std::string problem;
-    ASSERT_TRUE(patch::readImageResources(stub.data(), stub.size(), resources, problem));
+    ASSERT_TRUE(patch::readImageResources(stub.data(), stub.size(), resources).ok());
     const Bytes patch{'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F'};
     Bytes program;
-    ASSERT_TRUE(mkselfpatch::assembleProgram(stub, resources, patch, program, problem)) << problem;
+    patch::Status status = mkselfpatch::assembleProgram(stub, resources, patch, program);
+    ASSERT_TRUE(status.ok()) << status.error.reason;
     EXPECT_EQ(static_cast<size_t>(patch::findMarker(program.data(), program.size())), program.size() - patch.size() - 4);
 
     resources.push_back(make(patch::resourceId(patch::rtData), patch::resourceName("MUSIC"), 0,
                              Bytes{1, 0, 0, 0, 0, 'B', 'P', 'S', '1', 2}));
-    EXPECT_FALSE(mkselfpatch::assembleProgram(stub, resources, patch, program, problem));
-    EXPECT_NE(problem.find("marker"), std::string::npos) << problem;
+    status = mkselfpatch::assembleProgram(stub, resources, patch, program);
+    EXPECT_EQ(status.kind, patch::Status::Kind::Invalid);
+    EXPECT_NE(status.error.reason.find("marker"), std::string::npos) << status.error.reason;
 }
 
 // A new icon group replaces the stub's group and its images; its own images are numbered after

@@ -129,10 +129,9 @@ protected:
     // in four zero bytes, right before the patch, and holds no marker before that.
     void expectStubKept(const Bytes& program) {
         std::vector<patch::Resource> kept, stubs;
-        std::string problem;
-        ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), kept, problem)) << problem;
+        ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), kept).ok());
         const Bytes stubBytes = readFile(stub);
-        ASSERT_TRUE(patch::readImageResources(stubBytes.data(), stubBytes.size(), stubs, problem)) << problem;
+        ASSERT_TRUE(patch::readImageResources(stubBytes.data(), stubBytes.size(), stubs).ok());
         for (const patch::Resource& r : stubs) {
             const patch::Resource* found = patch::findResource(kept, r.type, r.name);
             ASSERT_NE(found, nullptr) << "resource type " << r.type.id << " lost";
@@ -303,8 +302,7 @@ TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
     EXPECT_TRUE(Bytes(program.begin() + marker + 4, program.end()) == ips);
     expectStubKept(program);
     std::vector<patch::Resource> resources;
-    std::string problem;
-    ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources, problem));
+    ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources).ok());
     ASSERT_TRUE(patch::carriedCheckData(resources).has_value());
     const patch::CheckData check = *patch::carriedCheckData(resources);
     EXPECT_TRUE(check.original == (patch::FileSum{p.original.size(), patch::crc32(0, p.original.data(), p.original.size())}));

@@ -83,17 +83,14 @@ std::vector<Resource> mergePieces(const std::vector<Resource>& stub, std::vector
     return merged;
 }
 
-bool assembleProgram(const std::vector<uint8_t>& stub, const std::vector<Resource>& resources,
-                     const std::vector<uint8_t>& patch, std::vector<uint8_t>& program, std::string& problem) {
+patch::Status assembleProgram(const std::vector<uint8_t>& stub, const std::vector<Resource>& resources,
+                              const std::vector<uint8_t>& patch, std::vector<uint8_t>& program) {
     std::vector<uint8_t> image;
-    if (!writeResources(stub, resources, image, problem)) return false;
+    if (const patch::Status written = writeResources(stub, resources, image); !written.ok()) return written;
 
     std::vector<Resource> read;
-    std::string damage;
-    if (!patch::readImageResources(image.data(), image.size(), read, damage)) {
-        problem = "the resources it wrote cannot be read back: " + damage;
-        return false;
-    }
+    if (const patch::Status back = patch::readImageResources(image.data(), image.size(), read); !back.ok())
+        return patch::invalid("the resources it wrote cannot be read back: " + back.error.reason);
     std::vector<const Resource*> expected, got;
     for (const Resource& r : resources) expected.push_back(&r);
     for (const Resource& r : read) got.push_back(&r);
@@ -104,22 +101,15 @@ bool assembleProgram(const std::vector<uint8_t>& stub, const std::vector<Resourc
                                   [](const Resource* a, const Resource* b) {
                                       return key(*a) == key(*b) && a->data == b->data && a->codePage == b->codePage;
                                   });
-    if (!equal) {
-        problem = "the resources it wrote read back differently";
-        return false;
-    }
-    if (!patch::endsInFourZeros(image.data(), image.size())) {
-        problem = "the image it wrote does not end in four zero bytes";
-        return false;
-    }
-    if (const int64_t marker = findAnyMarker(image.data(), image.size()); marker >= 0) {
-        problem = "the image it wrote holds a patch marker (four zero bytes and a patch header) at offset " +
-                  std::to_string(marker);
-        return false;
-    }
+    if (!equal) return patch::invalid("the resources it wrote read back differently");
+    if (!patch::endsInFourZeros(image.data(), image.size()))
+        return patch::invalid("the image it wrote does not end in four zero bytes");
+    if (const int64_t marker = findAnyMarker(image.data(), image.size()); marker >= 0)
+        return patch::invalid("the image it wrote holds a patch marker (four zero bytes and a patch header) at "
+                              "offset " + std::to_string(marker));
     program = std::move(image);
     program.insert(program.end(), patch.begin(), patch.end());
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
 #include "patch/pe_resources.h"
 
 namespace mkselfpatch {
@@ -19,8 +20,9 @@ std::vector<patch::Resource> mergePieces(const std::vector<patch::Resource>& stu
 
 // The stub with `resources` as its resources, followed by `patch`. Checks what it wrote: the
 // resources read back as given, the image ends in four zero bytes, and neither marker lies
-// anywhere in it, so that the first marker of the program is the patch's. False with the reason.
-bool assembleProgram(const std::vector<uint8_t>& stub, const std::vector<patch::Resource>& resources,
-                     const std::vector<uint8_t>& patch, std::vector<uint8_t>& program, std::string& problem);
+// anywhere in it, so that the first marker of the program is the patch's. Fails as Invalid, with
+// the reason, otherwise.
+patch::Status assembleProgram(const std::vector<uint8_t>& stub, const std::vector<patch::Resource>& resources,
+                              const std::vector<uint8_t>& patch, std::vector<uint8_t>& program);
 
 }  // namespace mkselfpatch

@@ -27,34 +27,28 @@ bool playerLoads(const std::vector<uint8_t>& module) {
 
 }  // namespace
 
-bool textPiece(const std::vector<uint8_t>& file, patch::Resource& piece, std::string& problem) {
+patch::Status textPiece(const std::vector<uint8_t>& file, patch::Resource& piece) {
     const std::string text = DecodeText({reinterpret_cast<const char*>(file.data()), file.size()});
-    if (text.size() > maxCarriedText) {
-        problem = "it is " + std::to_string(text.size()) + " bytes long as UTF-8, more than the " +
-                  std::to_string(maxCarriedText) + " bytes (512 KB) the window shows";
-        return false;
-    }
+    if (text.size() > maxCarriedText)
+        return patch::invalid("it is " + std::to_string(text.size()) + " bytes long as UTF-8, more than the " +
+                              std::to_string(maxCarriedText) + " bytes (512 KB) the window shows");
     piece = dataPiece(patch::textResource, std::vector<uint8_t>(text.begin(), text.end()));
-    return true;
+    return {};
 }
 
-bool musicPiece(const std::vector<uint8_t>& file, patch::Resource& piece, std::string& problem) {
-    if (file.size() > maxCarriedMusic) {
-        problem = "it is " + std::to_string(file.size()) + " bytes long, more than the " +
-                  std::to_string(maxCarriedMusic) + " bytes (8 MB) a patch program carries; give it with --xm-beside";
-        return false;
-    }
-    if (file.empty() || !playerLoads(file)) {
-        problem = "the player refuses it: it is not an XM module it can play";
-        return false;
-    }
-    if (const int64_t marker = findAnyMarker(file.data(), file.size()); marker >= 0) {
-        problem = "it holds four zero bytes and a patch header at offset " + std::to_string(marker) +
-                  ", which a patch program may hold only where its patch begins; give it with --xm-beside";
-        return false;
-    }
+patch::Status musicPiece(const std::vector<uint8_t>& file, patch::Resource& piece) {
+    if (file.size() > maxCarriedMusic)
+        return patch::invalid("it is " + std::to_string(file.size()) + " bytes long, more than the " +
+                              std::to_string(maxCarriedMusic) +
+                              " bytes (8 MB) a patch program carries; give it with --xm-beside");
+    if (file.empty() || !playerLoads(file))
+        return patch::invalid("the player refuses it: it is not an XM module it can play");
+    if (const int64_t marker = findAnyMarker(file.data(), file.size()); marker >= 0)
+        return patch::invalid("it holds four zero bytes and a patch header at offset " + std::to_string(marker) +
+                              ", which a patch program may hold only where its patch begins; give it with "
+                              "--xm-beside");
     piece = dataPiece(patch::musicResource, file);
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

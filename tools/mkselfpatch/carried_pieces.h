@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
 #include "patch/pe_resources.h"
 
 namespace mkselfpatch {
@@ -15,12 +16,12 @@ constexpr size_t maxCarriedText = 512 * 1024;
 // at start-up, in a 32-bit process; 8 MB holds nearly every XM module there is.
 constexpr size_t maxCarriedMusic = 8u << 20;
 
-// The text resource from a text file in UTF-8, UTF-16 or the system code page. False with the
-// reason when the decoded text is too long.
-bool textPiece(const std::vector<uint8_t>& file, patch::Resource& piece, std::string& problem);
+// Makes the text resource from a text file in UTF-8, UTF-16 or the system code page. Fails as
+// Invalid, with the reason, when the decoded text is too long.
+patch::Status textPiece(const std::vector<uint8_t>& file, patch::Resource& piece);
 
-// The music resource from an XM module. False with the reason when it is too large, the player
-// refuses it, or it holds a patch marker.
-bool musicPiece(const std::vector<uint8_t>& file, patch::Resource& piece, std::string& problem);
+// Makes the music resource from an XM module. Fails as Invalid, with the reason, when it is too
+// large, the player refuses it, or it holds a patch marker.
+patch::Status musicPiece(const std::vector<uint8_t>& file, patch::Resource& piece);
 
 }  // namespace mkselfpatch

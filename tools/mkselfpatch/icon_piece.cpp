@@ -71,9 +71,9 @@ RgbaImage squareOf(const RgbaImage& image, int size) {
     return square;
 }
 
-bool fromPng(const Bytes& file, std::vector<IconImage>& images, std::string& problem) {
+patch::Status fromPng(const Bytes& file, std::vector<IconImage>& images) {
     RgbaImage image;
-    if (!decodeImage(file, image, problem)) return false;
+    if (const patch::Status decoded = decodeImage(file, image); !decoded.ok()) return decoded;
     for (int size : sizes) {
         const RgbaImage square = squareOf(image, size);
         IconImage icon;
@@ -81,72 +81,57 @@ bool fromPng(const Bytes& file, std::vector<IconImage>& images, std::string& pro
         describe(icon, size, 32);
         images.push_back(std::move(icon));
     }
-    return true;
+    return {};
 }
 
 // An image of an .ico file: a PNG that decodes, or a bitmap whose header fits its size.
-bool wholeImage(const Bytes& data, std::string& problem) {
+patch::Status wholeImage(const Bytes& data) {
     if (isPng(data)) {
         RgbaImage decoded;
-        return decodeImage(data, decoded, problem);
+        return decodeImage(data, decoded);
     }
-    if (data.size() < 40 || patch::readLe32(data.data()) != 40) {
-        problem = "an image is neither a PNG nor a bitmap";
-        return false;
-    }
+    if (data.size() < 40 || patch::readLe32(data.data()) != 40)
+        return patch::invalid("it is neither a PNG nor a bitmap");
     const int32_t width = static_cast<int32_t>(patch::readLe32(data.data() + 4));
     const int32_t height = static_cast<int32_t>(patch::readLe32(data.data() + 8)) / 2;
     const uint16_t bits = patch::readLe16(data.data() + 14);
     const uint32_t colours = patch::readLe32(data.data() + 32);
     if (width <= 0 || width > 1024 || height <= 0 || height > 1024 ||
-        !(bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) || patch::readLe32(data.data() + 16) != 0) {
-        problem = "an image's bitmap header is damaged";
-        return false;
-    }
+        !(bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) || patch::readLe32(data.data() + 16) != 0)
+        return patch::invalid("its bitmap header is damaged");
     const uint64_t palette = bits <= 8 ? uint64_t(colours ? colours : 1u << bits) * 4 : 0;
     const uint64_t pixels = uint64_t((width * bits + 31) / 32 * 4) * height;
     const uint64_t mask = uint64_t((width + 31) / 32 * 4) * height;
-    if (40 + palette + pixels + mask > data.size()) {
-        problem = "an image is shorter than its bitmap header says";
-        return false;
-    }
-    return true;
+    if (40 + palette + pixels + mask > data.size())
+        return patch::invalid("it is shorter than its bitmap header says");
+    return {};
 }
 
-bool fromIco(const Bytes& file, std::vector<IconImage>& images, std::string& problem) {
+patch::Status fromIco(const Bytes& file, std::vector<IconImage>& images) {
     const size_t count = patch::readLe16(file.data() + 4);
-    if (count == 0 || file.size() < 6 + 16 * count) {
-        problem = "its icon directory is cut short";
-        return false;
-    }
+    if (count == 0 || file.size() < 6 + 16 * count) return patch::invalid("its icon directory is cut short");
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* entry = file.data() + 6 + 16 * i;
         const uint32_t size = patch::readLe32(entry + 8), offset = patch::readLe32(entry + 12);
-        if (offset > file.size() || file.size() - offset < size) {
-            problem = "image " + std::to_string(i + 1) + " lies beyond the end of the file";
-            return false;
-        }
+        if (offset > file.size() || file.size() - offset < size)
+            return patch::invalid("image " + std::to_string(i + 1) + " lies beyond the end of the file");
         IconImage image;
         std::copy_n(entry, 12, image.entry);
         image.data.assign(file.begin() + offset, file.begin() + offset + size);
-        if (!wholeImage(image.data, problem)) {
-            problem = "image " + std::to_string(i + 1) + ": " + problem;
-            return false;
-        }
+        if (const patch::Status whole = wholeImage(image.data); !whole.ok())
+            return patch::invalid("image " + std::to_string(i + 1) + ": " + whole.error.reason);
         images.push_back(std::move(image));
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool iconPieces(const Bytes& file, std::vector<patch::Resource>& pieces, std::string& problem) {
+patch::Status iconPieces(const Bytes& file, std::vector<patch::Resource>& pieces) {
     std::vector<IconImage> images;
     const bool ico = file.size() >= 6 && patch::readLe16(file.data()) == 0 && patch::readLe16(file.data() + 2) == 1;
-    if (ico ? !fromIco(file, images, problem) : !fromPng(file, images, problem)) {
-        if (!ico && !isPng(file)) problem = "it is neither an .ico file nor a PNG file";
-        return false;
-    }
+    if (!ico && !isPng(file)) return patch::invalid("it is neither an .ico file nor a PNG file");
+    if (const patch::Status made = ico ? fromIco(file, images) : fromPng(file, images); !made.ok()) return made;
     patch::Resource group;
     group.type = patch::resourceId(patch::rtGroupIcon);
     group.name = patch::resourceName(patch::iconResource);
@@ -161,7 +146,7 @@ bool iconPieces(const Bytes& file, std::vector<patch::Resource>& pieces, std::st
         pieces.push_back(std::move(image));
     }
     pieces.push_back(std::move(group));
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

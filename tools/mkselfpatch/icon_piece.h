@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
 #include "patch/pe_resources.h"
 
 namespace mkselfpatch {
 
-// The icon group and its images (type 3, numbered from 1 in the group's order), to be merged
-// with mergePieces. False with the reason when the file is neither a whole .ico file nor a PNG.
-bool iconPieces(const std::vector<uint8_t>& file, std::vector<patch::Resource>& pieces, std::string& problem);
+// Adds the icon group and its images (type 3, numbered from 1 in the group's order) to `pieces`,
+// to be merged with mergePieces. Fails as Invalid, with the reason, when the file is neither a
+// whole .ico file nor a PNG.
+patch::Status iconPieces(const std::vector<uint8_t>& file, std::vector<patch::Resource>& pieces);
 
 }  // namespace mkselfpatch

@@ -34,37 +34,29 @@ bool isPng(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 8 && std::equal(signature, signature + 8, bytes.begin());
 }
 
-bool decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& problem) {
+patch::Status decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& image) {
     const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
-    if (!isPng(bytes) && !bmp) {
-        problem = "it is neither a PNG nor a BMP file";
-        return false;
-    }
-    if (bytes.size() > size_t(INT32_MAX)) {
-        problem = "it is too large";
-        return false;
-    }
+    if (!isPng(bytes) && !bmp) 
+        return patch::invalid("it is neither a PNG nor a BMP file");
+    if (bytes.size() > size_t(INT32_MAX)) 
+        return patch::invalid("it is too large");
     int width = 0, height = 0, channels = 0;
     // The pixels of a larger image would take more memory than the tool may have.
     constexpr int64_t maxPixels = int64_t{1} << 26;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
-        int64_t{width} * height > maxPixels) {
-        problem = "it is too large (" + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels; at most " + std::to_string(maxPixels) + " pixels)";
-        return false;
-    }
+        int64_t{width} * height > maxPixels) 
+        return patch::invalid("it is too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels; at most " + std::to_string(maxPixels) + " pixels)");
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                             &channels, 4);
-    if (pixels == nullptr) {
-        problem = std::string("it cannot be read as a ") + (bmp ? "BMP" : "PNG") + " image (" +
-                  stbi_failure_reason() + ")";
-        return false;
-    }
+    if (pixels == nullptr) 
+        return patch::invalid(std::string("it cannot be read as a ") + (bmp ? "BMP" : "PNG") + " image (" +
+                  stbi_failure_reason() + ")");
     image.width = width;
     image.height = height;
     image.pixels.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
     stbi_image_free(pixels);
-    return true;
+    return {};
 }
 
 RgbaImage resizedImage(const RgbaImage& image, int width, int height) {

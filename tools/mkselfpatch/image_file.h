@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace mkselfpatch {
 
 // Pixels in rows from the top, each red, green, blue, alpha.
@@ -16,8 +18,8 @@ struct RgbaImage {
 // Whether the bytes begin as a PNG file does.
 bool isPng(const std::vector<uint8_t>& bytes);
 
-// Decodes a PNG or BMP file. False with the reason otherwise.
-bool decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& image, std::string& problem);
+// Decodes a PNG or BMP file. Fails as Invalid, with the reason, otherwise.
+patch::Status decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& image);
 
 // The image scaled to width x height (its proportions are the caller's concern); the image
 // itself at its own size.

@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "messages/messages.h"
 #include "patch/check_data.h"
 #include "patch/crc32.h"
 #include "patch/ips.h"
-#include "patch/texts.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/assemble.h"
 #include "tools/mkselfpatch/carried_pieces.h"
@@ -30,7 +31,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// One line on the output or the error stream (platform::writeOut or platform::writeError).
+// Writes one line on the output or the error stream (platform::writeOut or platform::writeError).
 void report(void (*write)(const std::string&), const std::string& text) { write("mkselfpatch: " + text + "\n"); }
 
 bool error(const std::string& text) {
@@ -47,19 +48,19 @@ struct Input {
     Bytes bytes;
 };
 
-const char administratorConsole[] = "Run mkselfpatch again in a console started as administrator";
+const std::string administratorConsole = messages::runAsAdministratorText("mkselfpatch");
 
 bool read(Input& input) {
-    std::string reason;
-    int code = 0;
-    if (readWholeFile(input.path, input.bytes, reason, code)) return true;
-    if (platform::refusedForRights(code, input.path.c_str()))
-        reason += std::string(". Reading it needs administrator rights. ") + administratorConsole;
+    const patch::Status status = readWholeFile(input.path, input.bytes);
+    if (status.ok()) return true;
+    std::string reason = status.error.reason;
+    if (platform::refusedForRights(status.error.code, input.path.c_str()))
+        reason += ". Reading it needs administrator rights. " + administratorConsole;
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
-// selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
-// build's stub of the same tree.
+// Returns selfpatch.exe beside the tool; the native build of a source tree falls back to the
+// Windows build's stub of the same tree.
 std::string defaultStub(std::string& looked) {
     std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
     looked = quoted(beside);
@@ -88,22 +89,22 @@ bool explainRefusal(const Encoded& encoded, const Input& original, const Input& 
                  ", beyond " + limit + ", the highest position IPS records can write");
 }
 
-// OUTPUT replaces whatever is at its name; it must not be one of the inputs.
+// Checks that `path` is none of the inputs: OUTPUT replaces whatever is at its name.
 bool distinct(const std::string& what, const std::string& path, const std::vector<const Input*>& inputs) {
     for (const Input* input : inputs)
-        if (sameFile(path, input->path))
+        if (platform::sameFile(path.c_str(), input->path.c_str()))
             return error(what + " " + quoted(path) + " is the same file as " + input->role + " " +
                          quoted(input->path) + "; nothing was written");
     return true;
 }
 
 bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
-    int code = 0;
-    if (writeFileAtomically(path, bytes, code)) return true;
+    const patch::Status status = writeFileAtomically(path, bytes);
+    if (status.ok()) return true;
     std::string advice;
-    if (platform::refusedForRights(code, path.c_str()))
-        advice = ". " + patch::needsAdministratorText(path) + " " + administratorConsole;
-    return error("cannot write " + what + " " + quoted(path) + ": " + platform::errorText(code) +
+    if (platform::refusedForRights(status.error.code, path.c_str()))
+        advice = ". " + messages::needsAdministratorText(path) + " " + administratorConsole;
+    return error("cannot write " + what + " " + quoted(path) + ": " + status.error.reason +
                  "; nothing was written there" + advice);
 }
 
@@ -112,9 +113,8 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
     if (!read(original) || !read(modified)) return false;
     Encoded encoded = encodePatch(original.bytes, modified.bytes);
     if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
-    std::string problem;
-    if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
-        return error("the patch failed its self-check (" + problem + "); nothing was written");
+    if (const patch::Status check = verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes); !check.ok())
+        return error("the patch failed its self-check (" + check.error.reason + "); nothing was written");
     if (encoded.patch.records == 0)
         report(platform::writeError, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
     patch = std::move(encoded.patch);
@@ -124,7 +124,7 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
 // Reads and checks the stub and writes the program: the stub with the check data that lets the
-// program tell ORIGINAL from other files in its resources, then the patch.
+// program tell ORIGINAL from other files and the pieces in its resources, then the patch.
 bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified,
                  std::vector<patch::Resource> pieces, Bytes& program) {
     if (stub.path.empty()) {
@@ -135,13 +135,36 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     if (!read(stub)) return false;
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
     // whole program is the one in front of "PATCH": no earlier one can span the seam.
-    std::string problem;
     std::vector<patch::Resource> resources;
-    if (!checkStub(stub.bytes, problem) || !readStubResources(stub.bytes, resources, problem))
-        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
+    patch::Status check = checkStub(stub.bytes);
+    if (check.ok()) check = readStubResources(stub.bytes, resources);
+    if (!check.ok())
+        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + check.error.reason);
     pieces.push_back(checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)}));
-    if (!assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program, problem))
-        return error("cannot make the program from the stub " + quoted(stub.path) + ": " + problem);
+    check = assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program);
+    if (!check.ok())
+        return error("cannot make the program from the stub " + quoted(stub.path) + ": " + check.error.reason);
+    return true;
+}
+
+// Makes the resources of one piece from its file.
+using PieceMaker = patch::Status (*)(const Bytes& file, std::vector<patch::Resource>& pieces);
+
+template <patch::Status (*make)(const Bytes&, patch::Resource&)>
+patch::Status onePiece(const Bytes& file, std::vector<patch::Resource>& pieces) {
+    patch::Resource piece;
+    const patch::Status status = make(file, piece);
+    if (status.ok()) pieces.push_back(std::move(piece));
+    return status;
+}
+
+// Reads the piece's file, if the options name one, and makes its resources.
+bool carry(Input& input, PieceMaker make, std::vector<patch::Resource>& pieces) {
+    if (input.path.empty()) return true;
+    if (!read(input)) return false;
+    if (const patch::Status status = make(input.bytes, pieces); !status.ok())
+        return error("cannot use " + std::string(input.role) + " " + quoted(input.path) + ": " +
+                     status.error.reason + "; nothing was written");
     return true;
 }
 
@@ -163,7 +186,7 @@ bool readCompanion(Input& input, const char* extension, const std::string& outpu
     return true;
 }
 
-// Nothing the tool writes may replace one of its inputs.
+// Checks that nothing the tool writes replaces one of its inputs.
 bool checkDestinations(const std::string& output, const std::vector<Companion>& companions,
                        const std::vector<const Input*>& inputs) {
     if (!distinct("OUTPUT", output, inputs)) return false;
@@ -173,28 +196,6 @@ bool checkDestinations(const std::string& output, const std::vector<Companion>& 
             if (input != c.input) others.push_back(input);
         if (!distinct(std::string("the copy of ") + c.input->role, c.destination, others)) return false;
     }
-    return true;
-}
-
-// Makes the resources of one piece from its file.
-using PieceMaker = bool (*)(const Bytes& file, std::vector<patch::Resource>& pieces, std::string& problem);
-
-template <bool (*make)(const Bytes&, patch::Resource&, std::string&)>
-bool onePiece(const Bytes& file, std::vector<patch::Resource>& pieces, std::string& problem) {
-    patch::Resource piece;
-    if (!make(file, piece, problem)) return false;
-    pieces.push_back(std::move(piece));
-    return true;
-}
-
-// Reads the piece's file, if the options name one, and makes its resources.
-bool carry(Input& input, PieceMaker make, std::vector<patch::Resource>& pieces) {
-    if (input.path.empty()) return true;
-    if (!read(input)) return false;
-    std::string problem;
-    if (!make(input.bytes, pieces, problem))
-        return error("cannot use " + std::string(input.role) + " " + quoted(input.path) + ": " + problem +
-                     "; nothing was written");
     return true;
 }
 
@@ -232,7 +233,8 @@ bool run(const Options& options) {
 
     // Companions first: if one cannot be written, OUTPUT stays as it was.
     for (const Companion& c : companions) {
-        if (sameFile(c.input->path, c.destination)) continue;  // already in place
+        // A companion already in place is left as it is.
+        if (platform::sameFile(c.input->path.c_str(), c.destination.c_str())) continue;
         if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
             return false;
         report(platform::writeOut, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));

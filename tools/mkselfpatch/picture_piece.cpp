@@ -29,9 +29,9 @@ uint8_t blend(uint8_t over, uint8_t under, uint8_t alpha) {
 
 }  // namespace
 
-bool picturePiece(const std::vector<uint8_t>& file, patch::Resource& piece, std::string& problem) {
+patch::Status picturePiece(const std::vector<uint8_t>& file, patch::Resource& piece) {
     RgbaImage image;
-    if (!decodeImage(file, image, problem)) return false;
+    if (const patch::Status decoded = decodeImage(file, image); !decoded.ok()) return decoded;
     int width = 0, height = 0;
     fitInto(image, pictureWidth, pictureHeight, width, height);
     const RgbaImage fitted = resizedImage(image, width, height);
@@ -57,7 +57,7 @@ bool picturePiece(const std::vector<uint8_t>& file, patch::Resource& piece, std:
     piece.type = patch::resourceId(patch::rtBitmap);
     piece.name = patch::resourceName(patch::pictureResource);
     piece.data = std::move(bitmap);
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

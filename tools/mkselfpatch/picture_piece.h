@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
 #include "patch/pe_resources.h"
 
 namespace mkselfpatch {
@@ -14,7 +15,8 @@ constexpr int pictureWidth = 320, pictureHeight = 224;
 // The window's background colour (the system's button face colour of Windows), red, green, blue.
 constexpr uint8_t windowBackground[3] = {240, 240, 240};
 
-// The bitmap resource from a PNG or BMP file. False with the reason when it cannot be read.
-bool picturePiece(const std::vector<uint8_t>& file, patch::Resource& piece, std::string& problem);
+// Makes the bitmap resource from a PNG or BMP file. Fails as Invalid, with the reason, when the
+// file cannot be read as one.
+patch::Status picturePiece(const std::vector<uint8_t>& file, patch::Resource& piece);
 
 }  // namespace mkselfpatch

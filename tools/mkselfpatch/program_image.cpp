@@ -33,50 +33,39 @@ uint32_t peChecksum(const std::vector<uint8_t>& image, size_t checksumAt) {
 
 // Sections lying after the resources in memory move; only the relocations, which nothing but
 // their directory points to, may.
-bool checkMovable(const std::vector<uint8_t>& stub, const PeLayout& layout, const PeSection& resources,
-                  std::string& problem) {
+patch::Status checkMovable(const std::vector<uint8_t>& stub, const PeLayout& layout, const PeSection& resources) {
     for (const PeSection& s : layout.sections) {
         if (s.virtualAddress <= resources.virtualAddress) {
-            if (s.rawSize != 0 && s.rawPointer > resources.rawPointer) {
-                problem = "a section lies after its resources in the file but before them in memory";
-                return false;
-            }
+            if (s.rawSize != 0 && s.rawPointer > resources.rawPointer)
+                return patch::invalid("a section lies after its resources in the file but before them in memory");
             continue;
         }
-        if (s.rawSize != 0 && s.rawPointer < resources.rawPointer + resources.rawSize) {
-            problem = "a section lies after its resources in memory but before them in the file";
-            return false;
-        }
+        if (s.rawSize != 0 && s.rawPointer < resources.rawPointer + resources.rawSize)
+            return patch::invalid("a section lies after its resources in memory but before them in the file");
         for (uint32_t d = 0; d < layout.directoryCount; ++d) {
             const patch::PeDirectory directory = patch::peDirectory(stub.data(), layout, d);
             if (d != patch::peRelocationDirectory && directory.address >= s.virtualAddress &&
-                directory.address - s.virtualAddress < extent(s)) {
-                problem = "a section after its resources holds more than relocations";
-                return false;
-            }
+                directory.address - s.virtualAddress < extent(s))
+                return patch::invalid("a section after its resources holds more than relocations");
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool writeResources(const std::vector<uint8_t>& stub, const std::vector<patch::Resource>& resources,
-                    std::vector<uint8_t>& image, std::string& problem) {
+patch::Status writeResources(const std::vector<uint8_t>& stub, const std::vector<patch::Resource>& resources,
+                             std::vector<uint8_t>& image) {
     PeLayout layout;
-    if (!patch::readPeLayout(stub.data(), stub.size(), layout, problem)) return false;
+    if (const patch::Status read = patch::readPeLayout(stub.data(), stub.size(), layout); !read.ok()) return read;
     const patch::PeDirectory directory = patch::peDirectory(stub.data(), layout, patch::peResourceDirectory);
     const PeSection* found = directory.address ? patch::sectionAt(layout, directory.address) : nullptr;
-    if (found == nullptr || found->virtualAddress != directory.address) {
-        problem = "it has no resource section of its own";
-        return false;
-    }
+    if (found == nullptr || found->virtualAddress != directory.address)
+        return patch::invalid("it has no resource section of its own");
     const PeSection old = *found;
-    if (old.rawPointer > stub.size() || stub.size() - old.rawPointer < old.rawSize) {
-        problem = "its resource section lies outside the file";
-        return false;
-    }
-    if (!checkMovable(stub, layout, old, problem)) return false;
+    if (old.rawPointer > stub.size() || stub.size() - old.rawPointer < old.rawSize)
+        return patch::invalid("its resource section lies outside the file");
+    if (const patch::Status movable = checkMovable(stub, layout, old); !movable.ok()) return movable;
 
     std::vector<uint8_t> section = buildResourceSection(resources, old.virtualAddress);
     const uint32_t content = static_cast<uint32_t>(section.size());
@@ -122,10 +111,10 @@ bool writeResources(const std::vector<uint8_t>& stub, const std::vector<patch::R
     const uint32_t initialised = patch::readLe32(optional + patch::peSizeOfInitializedDataAt);
     patch::writeLe32(optional + patch::peSizeOfInitializedDataAt, static_cast<uint32_t>(initialised + rawShift));
 
-    if (!PadWithZeroTail(image, problem)) return false;
+    if (std::string problem; !PadWithZeroTail(image, problem)) return patch::invalid(problem);
     const size_t checksumAt = layout.optionalAt + patch::peCheckSumAt;
     patch::writeLe32(image.data() + checksumAt, peChecksum(image, checksumAt));
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch
