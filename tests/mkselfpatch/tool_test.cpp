@@ -332,6 +332,7 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
     writeFile(dir / "fix.exe", Bytes{'o', 'l', 'd'});
     writeFile(dir / "notes", Bytes{'x'});
     writeFile(dir / "a.txt", p.original);
+    writeFile(dir / "long.txt", Bytes(600000, 'x'));
 
     struct {
         std::vector<std::string> args;
@@ -363,6 +364,28 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
          "is the same file as ORIGINAL"},
         {{"--ips-only", "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
          "--ips-only writes no patch program"},
+        {{"--ips-only", "--picture", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "--ips-only writes no patch program"},
+        {{"--txt", (dir / "notes").string(), "--txt-beside", (dir / "notes").string(), (dir / "a").string(),
+          (dir / "b").string(), (dir / "fix.exe").string()},
+         "--txt and --txt-beside both give the information text"},
+        // Pieces it cannot carry: the file and the reason.
+        {{"--stub", stub.string(), "--picture", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the picture '" + (dir / "notes").string() + "': it is neither a PNG nor a BMP file"},
+        {{"--stub", stub.string(), "--icon", (dir / "a").string(), (dir / "a.txt").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the icon '" + (dir / "a").string() + "': it is neither an .ico file nor a PNG file"},
+        {{"--stub", stub.string(), "--xm", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the music '" + (dir / "notes").string() + "': the player refuses it"},
+        {{"--stub", stub.string(), "--txt", (dir / "long.txt").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the information text '" + (dir / "long.txt").string() + "': it is 600000 bytes long as UTF-8"},
+        {{"--stub", stub.string(), "--picture", (dir / "missing.png").string(), (dir / "a").string(),
+          (dir / "b").string(), (dir / "fix.exe").string()},
+         "cannot read the picture '" + (dir / "missing.png").string() + "': No such file or directory"},
         {{(dir / "a").string(), (dir / "b").string()}, "expected ORIGINAL, MODIFIED and OUTPUT"},
         {{"--frobnicate", (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()}, "unknown option"},
     };
@@ -376,7 +399,7 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
         EXPECT_TRUE(readFile(dir / "a.txt") == before);
         EXPECT_FALSE(fs::exists(dir / "a.exe"));
         EXPECT_TRUE(filesBesides({"stub.exe", "a", "b", "open.exe", "patched.exe", "earlier.exe", "folder", "fix.exe",
-                                  "notes", "a.txt"}).empty())
+                                  "notes", "a.txt", "long.txt"}).empty())
             << "left behind after: " << f.says;
     }
 }
