@@ -275,8 +275,10 @@ TEST(MusicPiece, TakesWhatThePlayerPlaysWithinItsLimit) {
         {Bytes(5000, 0x41), "the player refuses it"},
         {Bytes{}, "the player refuses it"},
         {large, "more than the 8388608 bytes (8 MB)"},
-        {xmtest::write(moduleWithSample({9, 0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H', 1})), "four zero bytes and a patch header"},
-        {xmtest::write(moduleWithSample({9, 0, 0, 0, 0, 'B', 'P', 'S', '1', 1})), "four zero bytes and a patch header"},
+        {xmtest::write(moduleWithSample({9, 0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H', 1})),
+         "four zero bytes and a patch header"},
+        {xmtest::write(moduleWithSample({9, 0, 0, 0, 0, 'B', 'P', 'S', '1', 1})),
+         "four zero bytes and a patch header"},
     };
     for (const auto& b : bad) {
         const patch::Status status = musicPiece(b.file, piece);
@@ -290,7 +292,8 @@ Bytes load(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 void save(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Registers the program's named resources as the running program's (module 0), where the
@@ -301,7 +304,8 @@ void runAs(const std::vector<patch::Resource>& resources) {
         if (!r.type.text.empty() || r.name.text.empty()) continue;
         kept.push_back(r.data);
         const std::string name(r.name.text.begin(), r.name.text.end());
-        platform::addResource(0, r.type.id, name.c_str(), {kept.back().data(), static_cast<uint32_t>(kept.back().size())});
+        platform::addResource(0, r.type.id, name.c_str(),
+                              {kept.back().data(), static_cast<uint32_t>(kept.back().size())});
     }
 }
 
@@ -336,7 +340,8 @@ TEST(CarriedRoundTrip, ThroughMkselfpatchAndTheProgramsReaders) {
     std::vector<patch::Resource> resources;
     ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources).ok());
     runAs(resources);
-    EXPECT_EQ(CarriedText(512 * 1024).value_or("none"), "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    EXPECT_EQ(CarriedText(512 * 1024).value_or("none"),
+              "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\x97\xA5\xE6\x9C\xAC\r\n");
     EXPECT_TRUE(CarriedPictureIsWhole(patch::pictureResource));
     ASSERT_TRUE(CarriedCheckData().has_value());
     EXPECT_EQ(CarriedCheckData()->modified.size, 1000u);
@@ -345,7 +350,9 @@ TEST(CarriedRoundTrip, ThroughMkselfpatchAndTheProgramsReaders) {
     EXPECT_TRUE(music->data == module);
     const std::vector<std::string> listed = patch::piecesListing(resources);
     const std::vector<std::string> expected = {
-        "carries: text, " + std::to_string(text.size() - 3 + 1) + " bytes of UTF-8", "carries: music, " + std::to_string(module.size()) + " bytes",
+        // The text without its byte order mark, its line ending in CR LF.
+        "carries: text, " + std::to_string(text.size() - 3 + 1) + " bytes of UTF-8",
+        "carries: music, " + std::to_string(module.size()) + " bytes",
         "carries: picture, 320 x 224 pixels", "carries: icon, 16, 24, 32, 48, 64, 256 pixels"};
     EXPECT_EQ(listed, expected);
 

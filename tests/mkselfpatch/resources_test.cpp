@@ -71,7 +71,8 @@ TEST(ResourceSection, ReadsBackAsWritten) {
 TEST(ResourceSection, NoMarkerFormsAcrossPieces) {
     const std::vector<Resource> pieces = {
         make(patch::resourceId(patch::rtData), patch::resourceName("A"), 0, Bytes(16, 0)),
-        make(patch::resourceId(patch::rtData), patch::resourceName("B"), 0, Bytes{'P', 'A', 'T', 'C', 'H', '!', '!', '!'}),
+        make(patch::resourceId(patch::rtData), patch::resourceName("B"), 0,
+             Bytes{'P', 'A', 'T', 'C', 'H', '!', '!', '!'}),
         make(patch::resourceId(patch::rtData), patch::resourceName("C"), 0, Bytes{'B', 'P', 'S', '1', 0, 0, 0, 0}),
     };
     const Bytes section = mkselfpatch::buildResourceSection(pieces, 0x1000);
