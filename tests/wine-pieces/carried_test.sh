@@ -4,7 +4,8 @@
 # browser renames a second download) and started from a third folder, shows the text exactly,
 # plays the music at the sound server, draws the picture (compared on a screenshot) and carries
 # the icon (read from its resources by the system). A BaseName.txt in the start directory, and
-# else in the program's folder, still wins over the carried text.
+# else in the program's folder, still wins over the carried text. A program whose pieces are
+# damaged shows the built-in description and still patches.
 #   carried_test.sh WIN32_BUILD NATIVE_BUILD
 set -euo pipefail
 win32=$(realpath "$1") native=$(realpath "$2")
@@ -91,6 +92,31 @@ start_program
 shown=$(memo)
 [ "$shown" = "memo: W katalogu startowym: żółw, 亀" ] && ok "the text in the start directory wins" ||
   fail "with a text in the start directory the memo shows: $shown"
+harness_end "$PROGRAM_PID"
+
+# Damaged pieces are left out, and the program still comes up and patches: the text made invalid
+# UTF-8 (the built-in description instead), the picture's header saying 8 bits per pixel.
+name=broken
+program="$HARNESS_DIR/elsewhere/$name.exe"
+cp made/fix.exe "$program"
+# The offset of the first match of a pattern of bytes in the program.
+at() { LC_ALL=C grep -obUaP "$1" "$program" | head -1 | cut -d: -f1; }
+text_at=$(at 'Łódź')
+bitmap_at=$(at '\x28\x00\x00\x00\x40\x01\x00\x00\xe0\x00\x00\x00\x01\x00\x18\x00')
+printf '\xff' | dd of="$program" bs=1 seek="$((text_at + 1))" conv=notrunc status=none
+printf '\x08' | dd of="$program" bs=1 seek="$((bitmap_at + 14))" conv=notrunc status=none
+start_program
+shown=$(memo)
+case "$shown" in
+  "memo:  The following executable patch was created by"*"selfpatch version $(cat "$here/../../VERSION")!"*)
+    ok "a damaged text gives the built-in description" ;;
+  *) fail "with a damaged text the memo shows: $shown" ;;
+esac
+cp made/game.bin start/game.bin
+got=$(harness_run 180 "$driver" "window:$name" "click:Select file" "open:$(harness_winpath "$HARNESS_DIR/start/game.bin")" \
+  status click:Patch! message 2>/dev/null | tr -d '\r')
+cmp -s start/game.bin made/game-fixed.bin && ok "the program with damaged pieces patches" ||
+  fail "the program with damaged pieces did not patch: $got"
 harness_end "$PROGRAM_PID"
 
 [ "$failures" = 0 ]
