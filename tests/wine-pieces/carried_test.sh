@@ -95,7 +95,8 @@ shown=$(memo)
 harness_end "$PROGRAM_PID"
 
 # Damaged pieces are left out, and the program still comes up and patches: the text made invalid
-# UTF-8 (the built-in description instead), the picture's header saying 8 bits per pixel.
+# UTF-8 (the built-in description instead), the picture's header saying 8 bits per pixel, the
+# icon group naming an image that is not there.
 name=broken
 program="$HARNESS_DIR/elsewhere/$name.exe"
 cp made/fix.exe "$program"
@@ -105,6 +106,9 @@ text_at=$(at 'Łódź')
 bitmap_at=$(at '\x28\x00\x00\x00\x40\x01\x00\x00\xe0\x00\x00\x00\x01\x00\x18\x00')
 printf '\xff' | dd of="$program" bs=1 seek="$((text_at + 1))" conv=notrunc status=none
 printf '\x08' | dd of="$program" bs=1 seek="$((bitmap_at + 14))" conv=notrunc status=none
+# The group of three images, the first 48 pixels wide; its image number is its entry's last two bytes.
+group_at=$(at '\x00\x00\x01\x00\x03\x00\x30\x30\x00\x00')
+printf '\xe7\x03' | dd of="$program" bs=1 seek="$((group_at + 18))" conv=notrunc status=none
 start_program
 shown=$(memo)
 case "$shown" in
