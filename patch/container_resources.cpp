@@ -19,7 +19,8 @@ bool readAt(platform::File& file, int64_t offset, std::vector<uint8_t>& bytes) {
     if (!file.seek(offset)) return false;
     size_t done = 0;
     while (done < bytes.size()) {
-        const uint32_t chunk = static_cast<uint32_t>(bytes.size() - done > (1u << 20) ? 1u << 20 : bytes.size() - done);
+        const size_t left = bytes.size() - done;
+        const uint32_t chunk = static_cast<uint32_t>(left > (1u << 20) ? 1u << 20 : left);
         const int64_t got = file.read(bytes.data() + done, chunk);
         if (got <= 0) return false;
         done += static_cast<size_t>(got);

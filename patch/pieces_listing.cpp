@@ -1,5 +1,7 @@
 #include "patch/pieces_listing.h"
 
+#include <string_view>
+
 #include "patch/pe_image.h"
 #include "patch/pieces.h"
 #include "platform/unicode.h"
@@ -8,7 +10,7 @@ namespace patch {
 
 namespace {
 
-std::string bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string byteCount(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 // The group's images as sizes ("16, 32, 256"), or empty when the group or an image is missing.
 std::string iconSizes(const std::vector<Resource>& resources, const Resource& group) {
@@ -30,11 +32,12 @@ std::string iconSizes(const std::vector<Resource>& resources, const Resource& gr
 std::vector<std::string> piecesListing(const std::vector<Resource>& resources) {
     std::vector<std::string> lines;
     if (const Resource* text = findDataResource(resources, textResource)) {
-        const bool whole = platform::isValidUtf8({reinterpret_cast<const char*>(text->data.data()), text->data.size()});
-        lines.push_back("carries: text, " + bytes(text->data.size()) + (whole ? " of UTF-8" : ", damaged"));
+        const std::string_view bytes(reinterpret_cast<const char*>(text->data.data()), text->data.size());
+        const bool whole = platform::isValidUtf8(bytes);
+        lines.push_back("carries: text, " + byteCount(text->data.size()) + (whole ? " of UTF-8" : ", damaged"));
     }
     if (const Resource* music = findDataResource(resources, musicResource))
-        lines.push_back("carries: music, " + bytes(music->data.size()));
+        lines.push_back("carries: music, " + byteCount(music->data.size()));
     if (const Resource* picture = findResource(resources, resourceId(rtBitmap), resourceName(pictureResource))) {
         const std::vector<uint8_t>& b = picture->data;
         lines.push_back(isWholeBitmap(b.data(), b.size())

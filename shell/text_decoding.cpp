@@ -14,7 +14,8 @@ platform::Utf16 utf16Units(std::string_view bytes, bool bigEndian) {
     platform::Utf16 units;
     units.reserve(bytes.size() / 2);
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const unsigned first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+        const unsigned first = static_cast<unsigned char>(bytes[i]);
+        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
         const unsigned unit = bigEndian ? first << 8 | second : second << 8 | first;
         if (unit == 0) break;
         units.push_back(static_cast<platform::Utf16Unit>(unit));
