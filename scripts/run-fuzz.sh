@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Fuzzes with libFuzzer for a bounded time each (FUZZ_SECONDS, default 120): the module loader
 # (fuzz/player), the record reader with the apply path (fuzz/patch), the BPS reader with its apply
-# path (area bps, also in fuzz/patch), the marker search (fuzz/marker) and the check data decoder
-# (fuzz/check_data), or only the areas named in FUZZ_AREAS. Builds a clang build with the
-# sanitizers and coverage in BUILD_DIR (default build/fuzz), starts each from its saved corpus
-# (fuzz/AREA/corpus; fuzz/patch/bps_corpus for bps), and keeps new inputs in
+# path (area bps, also in fuzz/patch), the marker search (fuzz/marker), the check data decoder
+# (fuzz/check_data) and the resource reader (fuzz/resources), or only the areas named in
+# FUZZ_AREAS. Builds a clang build with the sanitizers and coverage in BUILD_DIR (default
+# build/fuzz), starts each from its saved corpus (fuzz/AREA/corpus; fuzz/patch/bps_corpus for
+# bps), and keeps new inputs in
 # BUILD_DIR/corpus/AREA and crashing ones in BUILD_DIR/artifacts/AREA.
 #   scripts/run-fuzz.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-120}
-areas=${FUZZ_AREAS:-player patch bps marker check_data}
+areas=${FUZZ_AREAS:-player patch bps marker check_data resources}
 
 cmake -S "$root" -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFPATCH_SANITIZE=ON -DSELFPATCH_FUZZ=ON \
@@ -23,6 +24,7 @@ for area in $areas; do
     bps) fuzzer=bps_fuzzer; max_len=2048; dir=patch; corpus=bps_corpus ;;
     marker) fuzzer=marker_fuzzer; max_len=1024; dir=marker; corpus=corpus ;;
     check_data) fuzzer=check_data_fuzzer; max_len=256; dir=check_data; corpus=corpus ;;
+    resources) fuzzer=resources_fuzzer; max_len=2048; dir=resources; corpus=corpus ;;
     *) echo "unknown fuzz area $area" >&2; exit 1 ;;
   esac
   cmake --build "$out" --target "$fuzzer" -j "${JOBS:-$(nproc)}"

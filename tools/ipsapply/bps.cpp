@@ -7,8 +7,10 @@
 #include "patch/backup_path.h"
 #include "patch/bps_check.h"
 #include "patch/bps_engine.h"
+#include "patch/container_resources.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
+#include "patch/pieces_listing.h"
 #include "platform/console.h"
 #include "platform/hex.h"
 
@@ -37,12 +39,19 @@ patch::Status walk(const std::string& container, Printer* printer, patch::BpsHea
 }  // namespace
 
 int runBps(const std::string& container, const std::string& target, const Options& options) {
+    // The pieces a patch program carries in its resources; a plain .bps file has none.
+    std::vector<patch::Resource> resources;
+    if (!patch::readContainerResources(container, resources)) resources.clear();
     Printer printer;
     patch::BpsHeader header;
     if (int result = report(walk(container, target.empty() ? &printer : nullptr, header))) return result;
     const patch::CheckData check = patch::checkDataOf(header);
-    if (target.empty()) {
+    const auto printListing = [&] {
         printCheckData(check);
+        for (const std::string& line : patch::piecesListing(resources)) platform::writeOut(line + "\n");
+    };
+    if (target.empty()) {
+        printListing();
         return 0;
     }
     patch::Verdict verdict;
@@ -51,7 +60,7 @@ int runBps(const std::string& container, const std::string& target, const Option
     patch::Replacement result(target);
     if (int failed = report(patch::writeBpsPatchResult(container, target, options.list ? &printer : nullptr, result)))
         return failed;
-    if (options.list) printCheckData(check);
+    if (options.list) printListing();
     if (options.backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (const patch::Status replaced = result.replaceTarget(backupPath); !replaced.ok()) {

@@ -1,7 +1,8 @@
 // ipsapply's steps for a BPS patch, in a patch program or a plain .bps file: listing its actions
 // (number<TAB>first<TAB>last<TAB>Execute, with the target range each writes) and applying it, with
-// the options and messages of IPS. The patch's header and footer take the place of the check
-// data: the sizes and CRC-32s of the file it was made for and of the file it makes. A target that
+// the options and messages of IPS, the pieces a program carries listed after the check data. The
+// patch's header and footer take the place of the check data: the sizes and CRC-32s of the file
+// it was made for and of the file it makes. A target that
 // is not the patch's own file is refused even with --force, since the patch cannot make its file
 // from another; --backup keeps the original under TARGET_backup as the result takes its place.
 #pragma once
