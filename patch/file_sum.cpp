@@ -12,8 +12,10 @@ namespace {
 
 constexpr uint32_t blockSize = 1u << 20;
 
+// Shared as the engine shares the target, so that whatever lets the engine open the target lets
+// it be read here too.
 bool openForReading(const std::string& path, platform::File& file, FileError& error) {
-    if (file.open(path.c_str(), platform::File::Mode::ReadShared)) return true;
+    if (file.open(path.c_str(), platform::File::Mode::ReadFullyShared)) return true;
     error = systemError(FileAction::Open, path);
     return false;
 }

@@ -23,6 +23,7 @@ class File {
 public:
     enum class Mode {
         ReadShared,       // read only, others may read; sequential scan
+        ReadFullyShared,  // read only, others may read, write and delete (an OwnFile, say)
         ReadWriteShared,  // read and write, others may read and write
     };
     enum class From { Begin, Current };

@@ -9,8 +9,8 @@
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);
 
-// The message that refuses target as the file to patch when it is the program file or a self copy
-// (any of the places one may be made, which making it would overwrite): patching either would
-// destroy the patch itself. Files are compared by identity, so another spelling, a short name or a
+// The message that refuses target as the file to patch when it is the program file, the self copy
+// held now or a file under the first name of a self copy in either folder (most likely another
+// instance's): patching any of them would destroy a patch. Files are compared by identity, so another spelling, a short name or a
 // hard link of either is refused too. Empty for any other file.
 std::string OwnFileRefusal(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies);
