@@ -5,8 +5,8 @@
 
 namespace patch {
 
-// A file's backup beside it: the full path + "_backup". The self copy of the program is the
-// program's backup path; the target backup is the target's.
+// A file's backup beside it: the full path + "_backup". The self copy of the program is made
+// under the program's backup path first; the target backup is the target's.
 std::string backupPathOf(const std::string& path);
 
 extern const char wrongIpsText[];       // "Wrong IPS file!"

@@ -21,7 +21,6 @@ public:
     // Makes the file at `path`; false (see lastError) when a file or folder of that name is
     // there already, or the system refuses. A file held before is let go of first.
     bool create(const char* path);
-    bool isHeld() const { return handle_ != invalid; }
     // The path it was made under; empty while none is held.
     const std::string& path() const { return path_; }
     // Writes all n bytes at the end of what was written, or returns false.

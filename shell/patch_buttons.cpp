@@ -131,7 +131,7 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
 // refused as the target before anything is done.
 void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
-    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
+    // Before anything is done: the self copy made now lets go of the one the target may be.
     const std::string program = platform::programPath();
     if (std::string refusal = OwnFileRefusal(target, program, SelfCopyPlacesOf(program)); !refusal.empty()) {
         gui::showMessage(refusal.c_str());

@@ -9,12 +9,20 @@
 # - a program ended from outside after "Select file": the system deletes its self copy;
 # - a target that another program holds open for reading and writing: selected by the check data,
 #   patched and read back.
-# Usage: own_copy_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
+# Each case starts with no self copy in the temporary folder, so that it stands on its own.
+# Usage: own_copy_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [CASE...]   (read-only, one-name,
+# instances, ended, held-target; none: all of them)
 source "$(dirname "$0")/../wine/harness.sh"
 harness_as_user "$0" "$@" || exit 1
 source "$(dirname "$0")/cases.sh" "$1" "$2"
+CASES=("${@:3}")
 
 temporary="$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp | head -n 1)"
+# part NAME: whether the case NAME runs; it then starts without a self copy in the temporary folder.
+part() {
+  [ ${#CASES[@]} -eq 0 ] || [[ " ${CASES[*]} " == *" $1 "* ]] || return 1
+  rm -f "$temporary"/Game.exe_backup*
+}
 # The self copies there are, beside the program of the case and in the temporary folder.
 copies() { ls "$CASE"/Game.exe_backup* "$temporary"/Game.exe_backup* 2>/dev/null; }
 none_left() { [ -z "$(copies)" ]; }
@@ -35,6 +43,7 @@ $done_" click:Patch! message status
 }
 
 # --- a read-only program --------------------------------------------------------------------------
+if part read-only; then
 for folder in writable read-only; do
   new_case "read-only-program-in-a-$folder-folder"
   chmod 444 "$CASE/Game.exe"
@@ -54,8 +63,10 @@ for folder in writable read-only; do
   check "no self copy left after closing" none_left
   chmod 755 "$CASE"
 done
+fi
 
 # --- two programs of one name in two read-only folders ------------------------------------------
+if part one-name; then
 other() { printf '0123OTHER9ABCDEF'; }
 other_patch() { patch_to other; }
 new_case one-name/first
@@ -81,8 +92,10 @@ PROGRAM_PID=$second_pid WHICH="not:$first_process" stop
 PROGRAM_PID=$first_pid WHICH="only:$first_process" stop
 check "no self copy left by either program" none_left
 chmod 755 "$first" "$second"
+fi
 
 # --- two instances of one program ----------------------------------------------------------------
+if part instances; then
 new_case instances
 start
 first_pid=$PROGRAM_PID
@@ -100,8 +113,10 @@ WHICH="only:$first_process" patch_in "the first instance patches"
 check "patched by the first instance" same_as_expected "$CASE/data.bin"
 PROGRAM_PID=$first_pid stop
 check "no self copy left by either instance" none_left
+fi
 
 # --- a program ended from outside ----------------------------------------------------------------
+if part ended; then
 new_case ended
 start
 select_in "select" "$CASE"
@@ -110,8 +125,10 @@ drive "the program is ended" "" kill ended
 check "the system deletes the self copy of the ended program" \
   harness_wait_for "$HARNESS_PATIENCE" "the self copy to go" none_left
 harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE" >/dev/null
+fi
 
 # --- a target that another program holds open for reading and writing ----------------------------
+if part held-target; then
 new_case held-target checked_patch
 hold "$CASE/data.bin" rw
 start
@@ -120,6 +137,7 @@ patch_in "patched and read back"
 check "the held target is patched" same_as_expected "$CASE/data.bin"
 harness_end "$HOLDER"
 stop
+fi
 
 echo "$failures failure(s)"
 [ "$failures" = 0 ]

@@ -172,7 +172,14 @@ new_case own-self-copy
 start
 drive "select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
-cannot_hold() { ! harness_run 60 "$HOLDFILE" "$(winpath "$1")" rw "$(winpath "$CASE/held")" 2>/dev/null; }
+# True when holdfile ends without holding the file.
+cannot_hold() {
+  harness_launch "$HOLDFILE" "$(winpath "$1")" rw "$(winpath "$CASE/held")"
+  local holder=$HARNESS_PID
+  harness_wait_file "$HARNESS_PATIENCE" "$CASE/held" "$holder" 2>/dev/null || return 0
+  harness_end "$holder"
+  return 1
+}
 check "another program cannot open the self copy for writing" cannot_hold "$CASE/Game.exe_backup"
 drive "patch" "message: Operation completed!
 $done_" click:Patch! message status
