@@ -1,16 +1,16 @@
 #include "shell/self_copy.h"
 
-#include "patch/texts.h"
+#include "patch/backup_path.h"
 #include "platform/file.h"
-#include "platform/own_file.h"
+#include "platform/held_file.h"
 #include "platform/path.h"
 
 namespace {
 
-platform::OwnFile held;
+platform::HeldFile held;
 
 // Copies the program file into the new, empty self copy. False on a failed read or write.
-bool copyProgram(const std::string& program, platform::OwnFile& copy) {
+bool copyProgram(const std::string& program, platform::HeldFile& copy) {
     platform::File in;
     if (!in.open(program.c_str(), platform::File::Mode::ReadShared)) return false;
     uint8_t block[1 << 15];

@@ -1,6 +1,6 @@
 // The self copy: the copy of the running program that the patch is read from (the program file
 // itself is only read to make it). It belongs to this running program alone: made new, held as a
-// platform::OwnFile, so that no other program writes, replaces or deletes it, and deleted by the
+// platform::HeldFile, so that no other program writes, replaces or deletes it, and deleted by the
 // system when the program lets go of it or ends, however it ends. It is made beside the program,
 // under the program's full path followed by "_backup"; where a file of that name is there (the
 // self copy of another instance, a file left behind) under that name followed by "-" and the
@@ -25,10 +25,10 @@ std::vector<std::string> SelfCopyNames(const std::string& program, uint32_t inst
 
 // Lets go of the self copy held before, then copies the program file `program` to the first name
 // of SelfCopyNames that it can make; `instance` tells this running program from others (its
-// process number). False when it could be made nowhere: no self copy is held then.
+// process number). Returns false when it could be made nowhere: no self copy is held then.
 bool MakeSelfCopy(const std::string& program, uint32_t instance);
 
-// The self copy held now; empty when there is none.
+// Returns the self copy held now; empty when there is none.
 std::string SelfCopyPath();
 
 // Lets go of the self copy, which the system deletes; nothing when none is held.

@@ -2,7 +2,7 @@
 // names ("\", "/" and a drive's ":" separate folders), the program's own path, names outside the
 // system code page through every file operation, the current directory and the text of the system
 // code page, file identity (which the system answers by volume and file index), full paths, the
-// temporary folder, which refusals want administrator rights, and files held as OwnFile. Prints
+// temporary folder, which refusals want administrator rights, and a HeldFile. Prints
 // one line per check; exit code 0 when all pass.
 #include <windows.h>
 
@@ -13,7 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
-#include "platform/own_file.h"
+#include "platform/held_file.h"
 #include "platform/path.h"
 #include "platform/unicode.h"
 
@@ -220,11 +220,11 @@ void refusals() {
         check(platform::refusedWriting(code) ? "yes" : "no", "no", "refusedWriting", std::to_string(code).c_str());
 }
 
-// A file held as an OwnFile: no second one is made over it, others may read it but no other open
+// A HeldFile: no second one is made over it, others may read it but no other open
 // writes or deletes it, and it is gone once let go of.
 void ownFiles() {
     const std::string path = platform::temporaryFolder() + "own.bin";
-    platform::OwnFile own, second;
+    platform::HeldFile own, second;
     check(own.create(path.c_str()) && own.write("0123456789", 10) && own.path() == path, "an own file made");
     check(!second.create(path.c_str()) && platform::lastError() == ERROR_FILE_EXISTS,
           "no second own file under its name");

@@ -41,10 +41,13 @@ protected:
 
     std::string path(const std::string& name) const { return folder_.path(name); }
     // The self copy may be beside the program or in the temporary folder, under the first name
-    // there or a name of its own; fix.exe_backup-77 is the one held.
+    // there or a name of its own; fix.exe_backup-77 is the one held. The message, or "" for a
+    // file that is none of the program's own.
     std::string refusal(const std::string& target) const {
-        return OwnFileRefusal(target, path("fix.exe"),
-                              {path("fix.exe_backup"), temporary_.path("fix.exe_backup"), path("fix.exe_backup-77")});
+        const OwnFile own = OwnFileOf(target, path("fix.exe"),
+                                      {path("fix.exe_backup"), temporary_.path("fix.exe_backup"),
+                                       path("fix.exe_backup-77")});
+        return own == OwnFile::None ? "" : OwnFileRefusal(target, own);
     }
 
     TempFolder folder_{"ownfile"};

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/file.h"
-#include "platform/own_file.h"
+#include "platform/held_file.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;
@@ -119,7 +119,7 @@ TEST_F(SelfCopy, InTheTemporaryFolderWhereTheProgramsFolderRefusesIt) {
     EXPECT_EQ(readAll(inTemporary), text("the program"));
     EXPECT_FALSE(platform::isRegularFile(beside.c_str()));
 
-    platform::OwnFile anotherProgramsCopy;
+    platform::HeldFile anotherProgramsCopy;
     ReleaseSelfCopy();
     ASSERT_TRUE(anotherProgramsCopy.create(inTemporary.c_str()));
     ASSERT_TRUE(MakeSelfCopy(program.path(), instance));
