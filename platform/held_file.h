@@ -18,10 +18,10 @@ public:
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
 
-    // Makes the file at `path`; false (see lastError) when a file or folder of that name is
-    // there already, or the system refuses. A file held before is let go of first.
+    // Makes the file at `path`, letting go of a file held before. Returns false (see lastError)
+    // when a file or folder of that name is there already, or the system refuses.
     bool create(const char* path);
-    // The path it was made under; empty while none is held.
+    // Returns the path it was made under; empty while none is held.
     const std::string& path() const { return path_; }
     // Writes all n bytes at the end of what was written, or returns false.
     bool write(const void* source, uint32_t n);

@@ -54,8 +54,8 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
     return gui::askYesNo(question.c_str());
 }
 
-// Makes this program's self copy of `program` (self_copy.h). False, after saying so, when it
-// cannot be made: a file that is not this program's own is never read for the patch.
+// Makes this program's self copy of `program` (self_copy.h). Returns false, after saying so, when
+// it cannot be made: a file that is not this program's own is never read for the patch.
 bool MakeOrReportSelfCopy(const std::string& program) {
     platform::setCurrentDirectory(StartDirectory);
     if (MakeSelfCopy(program, platform::currentProcess().id)) return true;

@@ -9,7 +9,7 @@ namespace {
 
 platform::HeldFile held;
 
-// Copies the program file into the new, empty self copy. False on a failed read or write.
+// Copies the program file into the new, empty self copy. Returns false on a failed read or write.
 bool copyProgram(const std::string& program, platform::HeldFile& copy) {
     platform::File in;
     if (!in.open(program.c_str(), platform::File::Mode::ReadShared)) return false;

@@ -20,7 +20,7 @@ struct SelfCopyPlaces {
 };
 SelfCopyPlaces SelfCopyPlacesOf(const std::string& program);
 
-// The names that MakeSelfCopy(program, instance) tries, in order.
+// Returns the names that MakeSelfCopy(program, instance) tries, in order.
 std::vector<std::string> SelfCopyNames(const std::string& program, uint32_t instance);
 
 // Lets go of the self copy held before, then copies the program file `program` to the first name
