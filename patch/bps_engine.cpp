@@ -28,7 +28,7 @@ Status listBpsPatch(const std::string& containerPath, const std::string& targetP
     Status status = locateBps(containerPath, patch);
     if (!status.ok()) return status;
     NamedFile target;
-    if (!(status = openFile(targetPath, target)).ok()) return status;
+    if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     BpsInput input(patch.container.file, patch.container.path, patch.firstRecord, patch.end);
     if (!(status = checkBps(input, sink, header)).ok()) return status;
     if (!(status = closeFile(patch.container)).ok()) return status;

@@ -20,9 +20,9 @@ Status systemFailure(FileAction action, const std::string& path) {
 
 }  // namespace
 
-Status openFile(const std::string& path, NamedFile& file) {
+Status openFile(const std::string& path, platform::File::Mode mode, NamedFile& file) {
     file.path = path;
-    if (!file.file.open(path.c_str(), platform::File::Mode::ReadWriteShared))
+    if (!file.file.open(path.c_str(), mode))
         return systemFailure(FileAction::Open, path);
     return {};
 }
@@ -33,7 +33,7 @@ Status closeFile(NamedFile& file) {
 }
 
 Status locatePatch(const std::string& containerPath, Patch& patch) {
-    Status status = openFile(containerPath, patch.container);
+    Status status = openFile(containerPath, platform::File::Mode::ReadFullyShared, patch.container);
     if (!status.ok()) return status;
     platform::File& file = patch.container.file;
 
@@ -120,7 +120,7 @@ Status checkPatchAndTarget(const std::string& containerPath, const std::string& 
     if (!status.ok()) return status;
     if (patch.format != PatchFormat::Ips) return {Status::Kind::WrongHeader, {}};
     NamedFile target;
-    if (!(status = openFile(targetPath, target)).ok()) return status;
+    if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     if (!(status = listRecords(patch, sink)).ok()) return status;
     if (check && !(status = readCheckData(patch, *check)).ok()) return status;
     if (!(status = closeFile(patch.container)).ok()) return status;
@@ -133,7 +133,7 @@ Status applyPatch(const std::string& containerPath, const std::string& targetPat
     if (!status.ok()) return status;
     if (patch.format != PatchFormat::Ips) return {Status::Kind::WrongHeader, {}};
     NamedFile target;
-    if (!(status = openFile(targetPath, target)).ok()) return status;
+    if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
     TargetWriter writer(target.file, target.path);
     if (!(status = applyRecords(reader, writer, sink)).ok()) return status;

@@ -69,11 +69,13 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
     return gui::askYesNo(question.c_str());
 }
 
-// Makes the self copy of `program` (self_copy.h). Says so when it cannot be made and returns
-// either way: an older self copy may still be there to read.
-void MakeOrReportSelfCopy(const std::string& program) {
+// Makes this program's self copy of `program` (self_copy.h). Returns false, after saying so, when
+// it cannot be made: a file that is not this program's own is never read for the patch.
+bool MakeOrReportSelfCopy(const std::string& program) {
     platform::setCurrentDirectory(StartDirectory);
-    if (!MakeSelfCopy(program)) gui::showMessage(SelfCopyNotCreatedText(program).c_str());
+    if (MakeSelfCopy(program, platform::currentProcess().id)) return true;
+    gui::showMessage(SelfCopyNotCreatedText(program).c_str());
+    return false;
 }
 
 // Returns the text of column `column` of a grid row: number, offset, last position covered,
@@ -154,14 +156,17 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
 // the target before anything is done.
 void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
-    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
+    // Before anything is done: the self copy made now lets go of the one the target may be.
     const std::string program = platform::programPath();
     if (const OwnFile own = OwnFileOf(target, program, SelfCopyPlacesOf(program)); own != OwnFile::None) {
         gui::showMessage(OwnFileRefusal(target, own).c_str());
         return;
     }
     FileSelected = 1;
-    MakeOrReportSelfCopy(program);
+    if (!MakeOrReportSelfCopy(program)) {
+        FileSelected = 0;
+        return;
+    }
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
     patch::Status status = patch::patchFormatOf(SelfCopyPath(), SelectedFormat);
@@ -270,10 +275,12 @@ bool PatchWithBps(MainForm& self, const std::string& target, const std::string& 
 
 }  // namespace
 
-// Handles "Patch!": patches the target as the self copy's patch says, deletes the self copy and
-// reports completion.
+// Handles "Patch!": patches the target as the self copy's patch says, lets go of the self copy
+// (which the system deletes) and reports completion. Without the self copy of the selection (a
+// close request lets go of it too) nothing is selected any more.
 void MainForm::PatchButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
+    if (FileSelected && SelfCopyPath().empty()) FileSelected = 0;
     if (!FileSelected) {
         gui::showMessage("Please open the file...");
         return;
@@ -295,8 +302,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
             return;
         }
     }
-    if (!platform::deleteFile(selfCopy.c_str()))
-        gui::showMessage(patch::errorMessage(patch::systemError(patch::FileAction::Delete, selfCopy)).c_str());
+    ReleaseSelfCopy();
     self.PatchButton->setEnabled(false);
     self.Label1->setText("     Status: done!");
     self.Label1->setTextColour(0x8000);

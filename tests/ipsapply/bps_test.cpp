@@ -82,11 +82,20 @@ TEST(IpsapplyBps, ListsAndAppliesPlainFilesAndPrograms) {
     }
 }
 
+// An older backup is replaced only with --replace-backup.
 TEST(IpsapplyBps, KeepsTheOriginalAsTheBackup) {
     TempFile plain(testing_bps::patchFor(original, actions), "fix.bps");
     TempFile target(original, "data.bin");
     testing_ips::writeAll(target.path() + "_backup", testing_ips::text("an older backup"));
-    Result r = ipsapply("--backup --list " + word(plain.path()) + " " + word(target.path()), target);
+    Result r = ipsapply("--backup " + word(plain.path()) + " " + word(target.path()), target);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, target.path() +
+                         "_backup: A different backup copy is already there. Nothing was written; --replace-backup "
+                         "replaces it.\n");
+    EXPECT_EQ(target.content(), original);
+    EXPECT_EQ(testing_ips::readAll(target.path() + "_backup"), testing_ips::text("an older backup"));
+
+    r = ipsapply("--backup --replace-backup --list " + word(plain.path()) + " " + word(target.path()), target);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, listing.size()), listing);
     EXPECT_EQ(r.err, "Backup copy of the file: data.bin_backup\nOperation completed!\n");

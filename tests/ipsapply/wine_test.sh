@@ -45,14 +45,26 @@ cmp -s "$target" ../modified.bin || fail "$target is not patched"
 cmp -s "${target}_backup" ../original.bin || fail "${target}_backup does not hold the target as it was"
 echo "ok   listed, backed up and patched $target"
 
-# A plain BPS file for a target named outside the code page, with a backup kept by the replace.
+# Run again (forced past "already patched"), --backup keeps the backup of the original, and
+# nothing is patched.
+status=0
+harness_run 60 ./ipsapply.exe --backup --force "$patch" "$target" >again.out 2>again.err || status=$?
+[ "$status" = 1 ] || fail "--backup over a different backup gave exit code $status"
+[ "$(tr -d '\r' <again.err)" = "${target}_backup: A different backup copy is already there. Nothing was written; --replace-backup replaces it." ] ||
+  fail "--backup over a different backup says: $(cat again.err)"
+cmp -s "${target}_backup" ../original.bin || fail "--backup run twice replaced the backup of the original"
+cmp -s "$target" ../modified.bin || fail "--backup run twice changed $target"
+echo "ok   --backup run twice keeps the backup of the original"
+
+# A plain BPS file for a target named outside the code page, with a backup kept by the replace
+# (--replace-backup: the backup of the IPS run is there).
 bigbps="$(dirname "$mkselfpatch")/bigbps"
 mkdir ../bps
 "$bigbps" 2 ../bps
 cp ../bps/patch.bps 'Łatka-日本.bps'
 cp ../bps/data.bin "$target"
 status=0
-harness_run 60 ./ipsapply.exe --backup 'Łatka-日本.bps' "$target" >bps.out 2>bps.err || status=$?
+harness_run 60 ./ipsapply.exe --backup --replace-backup 'Łatka-日本.bps' "$target" >bps.out 2>bps.err || status=$?
 [ "$status" = 0 ] || fail "ipsapply.exe gave exit code $status for the BPS patch: $(cat bps.err)"
 cmp -s <(tr -d '\r' <bps.err) expected.err || fail "the messages for the BPS patch: $(cat bps.err)"
 cmp -s "$target" ../bps/expected.bin || fail "$target is not patched by the BPS patch"

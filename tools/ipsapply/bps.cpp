@@ -56,6 +56,8 @@ int runBps(const std::string& container, const std::string& target, const Option
     }
     patch::Verdict verdict;
     if (int result = checkTarget(target, check, options.force, Forcing::Useless, verdict); result >= 0) return result;
+    if (options.backup)
+        if (int result = checkBackup(target, options.replaceBackup); result >= 0) return result;
     std::fflush(stdout);
     patch::Replacement result(target);
     if (int failed = report(patch::writeBpsPatchResult(container, target, options.list ? &printer : nullptr, result)))

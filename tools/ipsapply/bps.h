@@ -13,6 +13,7 @@ namespace ipsapply {
 struct Options {
     bool list = false;
     bool backup = false;
+    bool replaceBackup = false;
     bool force = false;
 };
 

@@ -1,14 +1,16 @@
-// ipsapply [--list] [--backup] [--force] CONTAINER TARGET
+// ipsapply [--list] [--backup [--replace-backup]] [--force] CONTAINER TARGET
 //
 // Finds the IPS or BPS patch in CONTAINER (a patch program, any file holding a marker, or a plain
 // .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
 // tools/ipsapply/bps.h says). --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
 // if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
-// TARGET_backup; if that fails nothing is patched. --list also names the pieces CONTAINER
-// carries (lines "carries: ..."), after the check data. Where CONTAINER has check data, a TARGET that
-// is already patched or is another file is refused unless --force is given, and a TARGET that was
-// the right file is read back after patching and compared with the file the patch makes.
+// TARGET_backup; if that fails nothing is patched. A TARGET_backup already there that differs from
+// TARGET (most likely the original, from an earlier run) is replaced only with --replace-backup;
+// without it nothing is patched. --list also names the pieces CONTAINER carries (lines
+// "carries: ..."), after the check data. Where CONTAINER has check data, a TARGET that is already
+// patched or is another file is refused unless --force is given, and a TARGET that was the right
+// file is read back after patching and compared with the file the patch makes.
 // Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
 // (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "patch/listing.h"
 #include "patch/pieces.h"
 #include "patch/pieces_listing.h"
+#include "patch/target_backup.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -50,7 +53,7 @@ struct Printer final : patch::RecordSink {
 };
 
 int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
+    platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n");
     return 1;
 }
@@ -83,7 +86,7 @@ int listOnly(const std::string& container, Printer& printer) {
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
-    bool list = false, backup = false, force = false;
+    bool list = false, backup = false, replaceBackup = false, force = false;
     std::string paths[2];
     int count = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -92,6 +95,8 @@ int toolMain(const std::vector<std::string>& arguments) {
             list = true;
         else if (argument == "--backup")
             backup = true;
+        else if (argument == "--replace-backup")
+            replaceBackup = true;
         else if (argument == "--force")
             force = true;
         else if ((!argument.empty() && argument[0] == '-') || count == 2)
@@ -99,11 +104,11 @@ int toolMain(const std::vector<std::string>& arguments) {
         else
             paths[count++] = argument;
     }
-    if (count == 0 || (count == 1 && (!list || backup || force))) return usage();
+    if (count == 0 || (count == 1 && (!list || backup || force)) || (replaceBackup && !backup)) return usage();
 
     patch::PatchFormat format = patch::PatchFormat::Ips;
     if (patch::patchFormatOf(paths[0], format).ok() && format == patch::PatchFormat::Bps)
-        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(), {list, backup, force});
+        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(), {list, backup, replaceBackup, force});
 
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
@@ -116,6 +121,7 @@ int toolMain(const std::vector<std::string>& arguments) {
     if (int result = checkTarget(target, check, force, ipsapply::Forcing::Allowed, verdict); result >= 0) return result;
     if (backup) {
         const std::string backupPath = patch::backupPathOf(target);
+        if (int result = ipsapply::checkBackup(target, replaceBackup); result >= 0) return result;
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
             platform::writeError(messages::backupNotCreatedText(target) + "\n");

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "messages/messages.h"
+#include "patch/backup_path.h"
+#include "patch/target_backup.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/hex.h"
@@ -36,6 +38,12 @@ int report(const patch::Status& status) {
     platform::writeError(patch::errorMessage(status.error) + "\n");
     adviseAdministrator(status.error.code, status.error.path);
     return 1;
+}
+
+int checkBackup(const std::string& target, bool replaceBackup) {
+    if (replaceBackup || patch::existingBackup(target) != patch::ExistingBackup::Different) return -1;
+    return fail(patch::backupPathOf(target) +
+                ": A different backup copy is already there. Nothing was written; --replace-backup replaces it.");
 }
 
 int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force, Forcing forcing,

@@ -23,6 +23,10 @@ void adviseAdministrator(int code, const std::string& path);
 // get them; the exit status.
 int report(const patch::Status& status);
 
+// Refuses to replace a backup beside the target that differs from it (most likely the original,
+// from an earlier run) unless `replaceBackup`. Returns -1 to go on, or the exit status.
+int checkBackup(const std::string& target, bool replaceBackup);
+
 // How a target that is not the patch's own file is met.
 enum class Forcing {
     Allowed,  // --force patches it anyway (IPS writes its records into any file)
