@@ -4,6 +4,7 @@
 #include "shell/fade_steps.h"
 #include "shell/self_copy.h"
 #include "shell/Unit1.h"
+#include "shell/target_finding.h"
 
 void MainForm::FadeInTimerTick(gui::Object&) {
     gui::Form& form = *MainFormInstance->Form1;
@@ -31,6 +32,8 @@ void MainForm::Form1Close(gui::Object&, bool& accept) {
     self.FadeInTimer->stop();
     self.FadeOutTimer->start();
     if (!CloseAllowed(self.Form1->opacity())) accept = false;
+    // Closing, the window selects nothing more; Form1 goes once a request is accepted.
+    StopTargetSearch();
     // Whatever happens to the request, the self copy goes; a missing or locked file is no error.
     platform::deleteFile(SelfCopyPath().c_str());
 }

@@ -18,6 +18,7 @@
 #include "shell/elevation.h"
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
+#include "shell/target_finding.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
     }
 }
 
+
+}  // namespace
+
 // "Select file" once the target is chosen: a fresh self copy, the patch located in it and every
 // record listed, with the target opened for writing but not written, so that a damaged patch or
 // an unwritable target is refused before "Patch!" changes anything. The program's own files are
@@ -156,8 +160,6 @@ void SelectTarget(MainForm& self) {
     self.Label1->setTextColour(0xFF0000);
 }
 
-}  // namespace
-
 // "Select file": the user chooses the target, which is then selected.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
@@ -179,10 +181,15 @@ void MainForm::SelectButtonClick(gui::Object&) {
 
 // Once the window is shown: the file the program was started with (dropped on its icon, or
 // named in a console, or passed on by the instance that started it again as administrator) is
-// selected as "Select file" selects the file chosen in the dialog.
+// selected as "Select file" selects the file chosen in the dialog. Without one, the program looks
+// for the file it was made for; the dialog opens in the program's folder meanwhile.
 void MainForm::Form1Show(gui::Object&) {
     MainForm& self = *MainFormInstance;
-    if (Arguments.file.empty()) return;
+    if (Arguments.file.empty()) {
+        self.OpenDialog->setInitialFolder(platform::folderOf(platform::programPath()));
+        StartTargetSearch(self);
+        return;
+    }
     FileSelected = 0;
     self.OpenDialog->setFileName(Arguments.file);
     SelectTarget(self);

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The patch program finds the file it was made for by itself, under Wine through its real window:
+# the right file beside it among files of other sizes (selected at start, named, patched), two
+# right files (nothing selected), the right file in the start directory only, a file beside it
+# that is already patched (named, not selected), a program made by hand (no search), and a close
+# request while a large file of the right size is being read.
+#   finding_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
+source "$(dirname "$0")/cases.sh" "$1" "$2"
+
+# checked_case NAME: a folder with $PROGRAM.exe as mkselfpatch makes it (the check data of
+# ORIGINAL and of the usual result), and nothing else; sets CASE.
+checked_case() {
+  CASE="$HARNESS_DIR/$1"
+  mkdir -p "$CASE" "$HARNESS_DIR/made"
+  printf '%s' "$ORIGINAL" >"$HARNESS_DIR/made/original"
+  expected >"$HARNESS_DIR/made/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$HARNESS_DIR/made/original" \
+    "$HARNESS_DIR/made/modified" "$CASE/$PROGRAM.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch for $1"; failures=$((failures + 1)); }
+}
+
+looking='status:      Status: looking for the file... (black)'
+
+checked_case beside
+printf '%s' "$ORIGINAL" >"$CASE/data.bin"
+printf '0123456789ABCDE' >"$CASE/shorter.bin"
+printf '0123456789ABCDEFG' >"$CASE/longer.bin"
+start
+drive "the right file beside the program is found and selected" "status:      Status: found data.bin (blue)
+enabled: Patch! 1
+message: Operation completed!
+$done_" searched enabled:Patch! click:Patch! message status
+check "the found file is patched" same_as_expected "$CASE/data.bin"
+check "the others stay as they are" cmp -s "$CASE/shorter.bin" <(printf '0123456789ABCDE')
+stop
+
+checked_case two
+printf '%s' "$ORIGINAL" >"$CASE/data.bin"
+printf '%s' "$ORIGINAL" >"$CASE/copy.bin"
+start
+drive "two right files: nothing is selected" "$waiting
+enabled: Patch! 0" searched enabled:Patch!
+stop
+
+checked_case start-only
+mkdir -p "$HARNESS_DIR/start-only-start"
+printf '%s' "$ORIGINAL" >"$HARNESS_DIR/start-only-start/game.bin"
+start "$HARNESS_DIR/start-only-start"
+drive "the right file in the start directory alone is found" "status:      Status: found game.bin (blue)
+enabled: Patch! 1" searched enabled:Patch!
+stop
+
+checked_case patched
+expected >"$CASE/data.bin"
+start
+drive "a file already patched is named and not selected" "status:      Status: already patched: data.bin (black)
+enabled: Patch! 0" searched enabled:Patch!
+check "the patched file stays as it is" same_as_expected "$CASE/data.bin"
+stop
+
+# A program made by hand has no check data: it looks for nothing, even beside the right file.
+new_case by-hand
+start
+drive "a program made by hand looks for nothing" "$waiting
+enabled: Patch! 0" status enabled:Patch!
+stop
+
+# The check data made to claim an ORIGINAL of 16 GiB, and a sparse file of that size beside the
+# program: the window answers while the file is read, and closes as usual.
+checked_case large
+python3 - "$CASE/$PROGRAM.exe" <<'PY'
+import sys, zlib
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+at = data.find(b'SPCHECK01')
+assert at >= 0, 'no check data'
+data[at + 9:at + 25] = b'%016X' % (16 << 30)
+data[at + 57:at + 65] = b'%08X' % zlib.crc32(bytes(data[at:at + 57]))
+open(path, 'wb').write(data)
+PY
+truncate -s 16G "$CASE/large.bin"
+start
+drive "the window answers while a large file is read" "$looking" status
+drive "and closes as usual" "" close ended
+check "nothing is left beside the program" missing "$CASE/$PROGRAM.exe_backup"
+rm -f "$CASE/large.bin"
+
+[ "$failures" -eq 0 ]
