@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "gui/application.h"
 #include "platform/path.h"
 #include "platform/thread.h"
 #include "shell/Unit1.h"
@@ -90,7 +91,7 @@ void MainForm::TargetSearchDone(gui::Object&) {
         if (FileSelected) ShowInStatus(self, "     Status: found ", result.path);
         break;
     case SearchResult::Kind::AlreadyPatched:
-        ShowInStatus(self, "     Status: already patched: ", result.path);
+        ShowInStatus(self, "     Status: patched: ", result.path);
         break;
     case SearchResult::Kind::Nothing:
     case SearchResult::Kind::Stopped:

@@ -5,7 +5,7 @@
 namespace {
 
 // Fits when it has at most `n` characters of UTF-8.
-std::function<bool(const std::string&)> atMost(size_t n) {
+auto atMost(size_t n) {
     return [n](const std::string& s) {
         size_t characters = 0;
         for (unsigned char c : s) characters += (c & 0xC0) != 0x80;

@@ -39,30 +39,35 @@ printf '%s' "$ORIGINAL" >"$CASE/data.bin"
 printf '%s' "$ORIGINAL" >"$CASE/copy.bin"
 start
 drive "two right files: nothing is selected" "$waiting
-enabled: Patch! 0" searched enabled:Patch!
+message: Please open the file..." searched click:Patch! message
 stop
 
+# A name longer than the status line is shortened in its middle, its end kept.
 checked_case start-only
 mkdir -p "$HARNESS_DIR/start-only-start"
-printf '%s' "$ORIGINAL" >"$HARNESS_DIR/start-only-start/game.bin"
+long='The Legend of the Long File Name (Europe) (Rev 1).bin'
+printf '%s' "$ORIGINAL" >"$HARNESS_DIR/start-only-start/$long"
 start "$HARNESS_DIR/start-only-start"
-drive "the right file in the start directory alone is found" "status:      Status: found game.bin (blue)
-enabled: Patch! 1" searched enabled:Patch!
+seen="$(harness_run 180 "$DRIVER" "window:$PROGRAM" searched 2>/dev/null | tr -d '\r')"
+shortened() { [[ "$seen" =~ ^"status:      Status: found The".*"...".*".bin (blue)"$ ]] || { echo "    saw: $seen"; return 1; }; }
+check "the right file in the start directory alone is found, its name shortened" shortened
+drive "and it is selected" "message: Operation completed!" click:Patch! message
+check "the found file is patched" same_as_expected "$HARNESS_DIR/start-only-start/$long"
 stop
 
 checked_case patched
-expected >"$CASE/data.bin"
+expected >"$CASE/d.bin"
 start
-drive "a file already patched is named and not selected" "status:      Status: already patched: data.bin (black)
-enabled: Patch! 0" searched enabled:Patch!
-check "the patched file stays as it is" same_as_expected "$CASE/data.bin"
+drive "a file already patched is named and not selected" "status:      Status: patched: d.bin (black)
+message: Please open the file..." searched click:Patch! message
+check "the patched file stays as it is" same_as_expected "$CASE/d.bin"
 stop
 
 # A program made by hand has no check data: it looks for nothing, even beside the right file.
 new_case by-hand
 start
 drive "a program made by hand looks for nothing" "$waiting
-enabled: Patch! 0" status enabled:Patch!
+message: Please open the file..." status click:Patch! message
 stop
 
 # The check data made to claim an ORIGINAL of 16 GiB, and a sparse file of that size beside the

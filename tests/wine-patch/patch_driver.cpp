@@ -341,7 +341,7 @@ const char* colourFor(const std::string& status) {
     if (status.find("Status: file selected!") != std::string::npos) return "blue";
     if (status.find("Status: found ") != std::string::npos) return "blue";
     if (status.find("Status: looking for the file...") != std::string::npos) return "black";
-    if (status.find("Status: already patched: ") != std::string::npos) return "black";
+    if (status.find("Status: patched: ") != std::string::npos) return "black";
     if (status.find("Status: done!") != std::string::npos) return "green";
     return nullptr;
 }
