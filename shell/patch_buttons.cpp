@@ -181,10 +181,12 @@ void MainForm::SelectButtonClick(gui::Object&) {
 // named in a console, or passed on by the instance that started it again as administrator) is
 // selected as "Select file" selects the file chosen in the dialog.
 void MainForm::Form1Show(gui::Object&) {
-    MainForm& self = *MainFormInstance;
-    if (Arguments.file.empty()) return;
+    if (!Arguments.file.empty()) SelectGivenFile(*MainFormInstance, Arguments.file);
+}
+
+void SelectGivenFile(MainForm& self, const std::string& path) {
     FileSelected = 0;
-    self.OpenDialog->setFileName(Arguments.file);
+    self.OpenDialog->setFileName(path);
     SelectTarget(self);
 }
 

@@ -23,3 +23,6 @@ void resizeCase(const CaseArguments& arguments);
 void systemMenuCase(const CaseArguments& arguments);  // extra: a file made once the menu is drawn
 void showCase(const CaseArguments& arguments);  // extra: a file made once the window is drawn
 void minimiseCase(const CaseArguments& arguments);
+void keyboardOrderCase(const CaseArguments& arguments);
+void keyboardKeysCase(const CaseArguments& arguments);
+void altF4Case(const CaseArguments& arguments);

@@ -28,6 +28,9 @@ const Case cases[] = {
     {"system-menu", systemMenuCase},
     {"show", showCase},
     {"minimise", minimiseCase},
+    {"keyboard-order", keyboardOrderCase},
+    {"keyboard-keys", keyboardKeysCase},
+    {"alt-f4", altF4Case},
 };
 
 }  // namespace
