@@ -31,6 +31,8 @@ const Case cases[] = {
     {"keyboard-order", keyboardOrderCase},
     {"keyboard-keys", keyboardKeysCase},
     {"alt-f4", altF4Case},
+    {"music-item", musicItemCase},
+    {"no-music-item", noMusicItemCase},
 };
 
 }  // namespace

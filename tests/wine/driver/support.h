@@ -23,6 +23,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return process_ != nullptr; }
+    HANDLE process() const { return process_; }
     DWORD thread() const { return thread_; }
     // True once the process has ended within timeoutMs; its exit code in exitCode.
     bool waitExit(DWORD timeoutMs, DWORD& exitCode);
