@@ -13,23 +13,6 @@ using namespace driver;
 
 namespace {
 
-void sendKey(WORD key, bool up) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    check(SendInput(1, &input, sizeof input) == 1, "cannot send key %u", key);
-}
-
-// Presses key, with modifier held down first (0: none).
-void press(WORD key, WORD modifier = 0) {
-    if (modifier) sendKey(modifier, false);
-    sendKey(key, false);
-    sendKey(key, true);
-    if (modifier) sendKey(modifier, true);
-}
-
 HWND focusOf(DWORD thread) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
@@ -54,7 +37,7 @@ bool waitFocus(DWORD thread, HWND control, const char* after) {
 
 struct Window {
     HWND form = nullptr;
-    HWND select = nullptr, patch = nullptr, about = nullptr, box = nullptr;
+    HWND select = nullptr, patch = nullptr, about = nullptr, box = nullptr, memo = nullptr;
 };
 
 // The program's window once it is opaque, with its four controls that take the keyboard.
@@ -70,9 +53,10 @@ Window shownWindow(Program& program, const CaseArguments& arguments) {
         window.patch = findChild(panel, "Button", "Patch!");
         window.about = findChild(panel, "Button", "About...");
         window.box = findChild(panel, "Button", "Create a backup copy of the file");
+        window.memo = findChild(panel, "Edit", nullptr);
     }
-    check(window.select && window.patch && window.about && window.box, "the window lacks a control");
-    if (!window.select || !window.patch || !window.about || !window.box) return {};
+    check(window.select && window.patch && window.about && window.box && window.memo, "the window lacks a control");
+    if (!window.select || !window.patch || !window.about || !window.box || !window.memo) return {};
     return window;
 }
 
@@ -152,6 +136,28 @@ void keyboardOrderCase(const CaseArguments& arguments) {
         press(VK_TAB, VK_SHIFT);
         if (!waitFocus(thread, control, "Shift+Tab")) return;
     }
+
+    // The memo takes the focus when clicked into, and Tab and Shift+Tab move on from there.
+    const struct {
+        WORD modifier;
+        HWND next;
+        const char* key;
+    } fromMemo[] = {{0, w.select, "Tab in the memo"}, {VK_SHIFT, w.box, "Shift+Tab in the memo"}};
+    for (const auto& step : fromMemo) {
+        PostMessageA(w.memo, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(w.memo, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        if (!waitFocus(thread, w.memo, "a click into the memo")) return;
+        press(VK_TAB, step.modifier);
+        if (!waitFocus(thread, step.next, step.key)) return;
+    }
+
+    // Alt+Space opens the system menu.
+    press(VK_SPACE, VK_MENU);
+    HWND menu = waitForWindow(thread, "#32768", nullptr, Patience);
+    check(menu != nullptr, "Alt+Space did not open the system menu");
+    if (!menu) return;
+    press(VK_ESCAPE);
+    check(waitGone(menu, Patience), "Escape did not close the system menu");
 }
 
 void keyboardKeysCase(const CaseArguments& arguments) {

@@ -1,6 +1,7 @@
 // The system menu's "Music" item, read inside the program by the probe (probe.h), since a menu
 // cannot be read from another process: there and ticked while music plays, chosen (by its
-// command, as the menu sends it) to pause and resume the music; absent where no music plays. The
+// command, as the menu sends it, and in the menu with the keyboard) to pause and resume the
+// music; absent where no music plays. The
 // sound itself is checked at the sink by the calling script, which the driver hands over to at
 // each step.
 #include <cwchar>
@@ -56,7 +57,17 @@ void musicItemCase(const CaseArguments& arguments) {
     check(!(musicItem(probe).state & MF_CHECKED), "\"Music\" is still ticked after it was chosen");
     check(handOver(arguments.extra + ".paused", Patience), "the music did not stop");
 
-    choose(form, item.id);
+    // The second time from the menu itself, with the keyboard: Alt+Space opens it on its first
+    // item, Up goes round to the last, "Music", and Enter chooses it.
+    press(VK_SPACE, VK_MENU);
+    HWND menu = waitForWindow(program.thread(), "#32768", nullptr, Patience);
+    check(menu && waitDrawn(menu, Patience), "Alt+Space did not open the system menu");
+    if (!menu) return;
+    press(VK_UP);
+    press(VK_RETURN);
+    check(waitGone(menu, Patience), "Enter did not close the system menu");
+    double end = nowMs() + Patience;
+    while (!(musicItem(probe).state & MF_CHECKED) && nowMs() < end) Sleep(20);
     check(musicItem(probe).state & MF_CHECKED, "\"Music\" is not ticked again after it was chosen twice");
     check(handOver(arguments.extra + ".resumed", Patience), "the music did not start again");
 

@@ -202,6 +202,26 @@ HWND waitForMessageBox(DWORD thread, DWORD timeoutMs) { return waitForWindow(thr
 
 std::string messageBoxText(HWND box) { return windowText(GetDlgItem(box, 0xFFFF)); }
 
+namespace {
+
+void sendKey(WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    check(SendInput(1, &input, sizeof input) == 1, "cannot send key %u", key);
+}
+
+}  // namespace
+
+void press(WORD key, WORD modifier) {
+    if (modifier) sendKey(modifier, false);
+    sendKey(key, false);
+    sendKey(key, true);
+    if (modifier) sendKey(modifier, true);
+}
+
 bool waitGone(HWND window, DWORD timeoutMs) {
     double end = nowMs() + timeoutMs;
     while (IsWindow(window)) {
