@@ -6,14 +6,6 @@
 namespace gui {
 namespace {
 
-// The system's own function `name` of the DLL `library`, found at run time (the program
-// imports only the DLLs that the system always takes from its own folder); null when missing.
-template <class Function>
-Function systemFunction(HMODULE library, const char* name) {
-    if (!library) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
 const UINT copyGlobalData = 0x0049;
 
 }  // namespace
@@ -21,9 +13,10 @@ const UINT copyGlobalData = 0x0049;
 std::vector<std::string> takeDroppedFiles(HDROP drop) {
     using QueryFunction = UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT);
     using FinishFunction = void(WINAPI*)(HDROP);
-    auto shell = reinterpret_cast<HMODULE>(platform::loadSystemLibrary(L"shell32.dll"));
-    auto query = systemFunction<QueryFunction>(shell, "DragQueryFileW");
-    auto finish = systemFunction<FinishFunction>(shell, "DragFinish");
+    // Found at run time: the program imports only the DLLs that the system always takes from its
+    // own folder.
+    auto query = platform::systemFunction<QueryFunction>(L"shell32.dll", "DragQueryFileW");
+    auto finish = platform::systemFunction<FinishFunction>(L"shell32.dll", "DragFinish");
     std::vector<std::string> files;
     if (!query || !finish) return files;
     const UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
@@ -39,15 +32,17 @@ std::vector<std::string> takeDroppedFiles(HDROP drop) {
 
 void admitDropsFromLesserPrograms(HWND window) {
     // One window's filter from Windows 7 on; Vista's is the whole process's.
-    HMODULE user = GetModuleHandleW(L"user32.dll");
     using WindowFilter = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
     using ProcessFilter = BOOL(WINAPI*)(UINT, DWORD);
     const UINT messages[] = {WM_DROPFILES, WM_COPYDATA, copyGlobalData};
     const DWORD allow = 1;  // MSGFLT_ALLOW, MSGFLT_ADD
-    if (auto filter = systemFunction<WindowFilter>(user, "ChangeWindowMessageFilterEx")) {
-        for (UINT message : messages) filter(window, message, allow, nullptr);
-    } else if (auto processFilter = systemFunction<ProcessFilter>(user, "ChangeWindowMessageFilter")) {
-        for (UINT message : messages) processFilter(message, allow);
+    auto windowFilter = platform::systemFunction<WindowFilter>(L"user32.dll", "ChangeWindowMessageFilterEx");
+    auto processFilter = platform::systemFunction<ProcessFilter>(L"user32.dll", "ChangeWindowMessageFilter");
+    for (UINT message : messages) {
+        if (windowFilter)
+            windowFilter(window, message, allow, nullptr);
+        else if (processFilter)
+            processFilter(message, allow);
     }
 }
 
