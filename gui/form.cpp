@@ -128,7 +128,7 @@ void Form::drop(HDROP files) {
     onDrop(*this, names);
 }
 
-// True when the request is accepted.
+// Returns true when the request is accepted.
 bool Form::close() {
     bool accept = true;
     onClose(*this, accept);
