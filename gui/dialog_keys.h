@@ -9,8 +9,9 @@ namespace gui {
 
 class Form;
 
-// For the message loop, with each message before it is translated and dispatched: true when
-// the message was a key of the form's and has been handled (dispatched included).
+// Handles a key of the form's for the message loop, which calls it with each message before
+// translating and dispatching it. Returns true when the message was one and has been handled
+// (dispatched included).
 bool handleDialogKey(Form& form, MSG& message);
 
 }  // namespace gui

@@ -10,9 +10,9 @@
 
 namespace gui {
 
-// The files of a drop in the order given, in UTF-8; the drop is released. Empty, and the handle
-// left alone, when it holds no files or is no drop (another program can post anything), or
-// when the system cannot read it.
+// Returns the files of a drop in the order given, in UTF-8, and releases the drop. Returns none,
+// and leaves the handle alone, when it holds no files or is no drop (another program can post
+// anything), or when the system cannot read it.
 std::vector<std::string> takeDroppedFiles(HDROP drop);
 
 // Lets the messages of a drop reach window from programs with fewer rights than this one (the

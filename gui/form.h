@@ -65,8 +65,8 @@ public:
     void removeTimer(Timer& timer);
     Timer* timer(UINT_PTR id) const;
 
-    // The form's system menu items, each under a command of its own (see SystemMenuItem::id);
-    // WM_SYSCOMMAND chooses the item that its command names.
+    // Registers an item of the form's system menu under a command of its own, which it returns
+    // (see SystemMenuItem::id); WM_SYSCOMMAND chooses the item that its command names.
     UINT addMenuItem(SystemMenuItem& item);
     void removeMenuItem(SystemMenuItem& item);
 
@@ -76,8 +76,8 @@ public:
     // that can no longer take it hands on to the first control that can.
     void setFocus(Window& control);
 
-    // From now on files dropped on the window go to onDrop, also from programs with fewer rights
-    // than this one when fromLesserPrograms is true (see dropped_files.h).
+    // Makes the window take dropped files from now on and hand them to onDrop, also from programs
+    // with fewer rights than this one when fromLesserPrograms is true (see dropped_files.h).
     void acceptDroppedFiles(bool fromLesserPrograms);
     // Called, as a click handler is, with the files of a drop, at least one; not while a click
     // handler waits in a modal loop, which keeps the files it works on.

@@ -12,7 +12,7 @@ SystemMenuItem::SystemMenuItem(Form& owner, const char* text) : owner_(owner), i
     AppendMenuW(menu, MF_STRING | MF_UNCHECKED, id_, platform::toUtf16(text).c_str());
 }
 
-// The menu goes with the window; only the form's record of the item is left.
+// Leaves the menu to the window, which destroys it; only the form's record of the item goes.
 SystemMenuItem::~SystemMenuItem() { owner_.removeMenuItem(*this); }
 
 void SystemMenuItem::setChecked(bool checked) {

@@ -12,17 +12,17 @@ class Form;
 
 class SystemMenuItem : public Object {
 public:
-    // Starts unchecked.
+    // Adds the item, unchecked.
     SystemMenuItem(Form& owner, const char* text);
     ~SystemMenuItem() override;
 
     void setChecked(bool checked);
     bool checked() const { return checked_; }
-    // The item's command: below 0xF000, where the system's own begin, and with its low four bits
-    // zero, which the system uses for itself in WM_SYSCOMMAND.
+    // Returns the item's command: below 0xF000, where the system's own begin, and with its low
+    // four bits zero, which the system uses for itself in WM_SYSCOMMAND.
     UINT id() const { return id_; }
 
-    // Runs inside a HandlerScope (see application.h), as a click handler does.
+    // Called inside a HandlerScope (see application.h), as a click handler is, by choose().
     Notify onChoose;
     void choose();
 

@@ -76,8 +76,8 @@ std::string Window::text() const {
 void Window::setVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
 bool Window::visible() const { return IsWindowVisible(handle_) != 0; }
 void Window::setEnabled(bool enabled) {
-    // A disabled window loses the focus to none; the next control of its window takes it, so
-    // that the keyboard still reaches the window's controls.
+    // Hands the focus on to the next control first: a disabled window loses it to none, and the
+    // keyboard would no longer reach the window's controls.
     if (!enabled && handle_ && GetFocus() == handle_) {
         HWND next = GetNextDlgTabItem(GetAncestor(handle_, GA_ROOT), handle_, FALSE);
         if (next && next != handle_) SetFocus(next);

@@ -47,7 +47,7 @@ struct MainForm : gui::Object {
 };
 
 // Selects a file given from outside the open dialog (named on the command line, dropped on the
-// program's icon or on its window) as "Select file" selects the file chosen in the dialog.
+// program's icon or on its window), as "Select file" selects the file chosen in the dialog.
 void SelectGivenFile(MainForm& self, const std::string& path);
 
 extern MainForm* MainFormInstance;

@@ -1,4 +1,4 @@
-// A file dropped on the window: selected as one dropped on the program's icon.
+// Selects a file dropped on the window as one dropped on the program's icon.
 #include "gui/application.h"
 #include "shell/Unit1.h"
 

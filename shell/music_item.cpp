@@ -1,5 +1,5 @@
-// "Music" in the system menu, where music plays: ticked while it plays; choosing it pauses the
-// music or resumes it where it stood.
+// Handles "Music" in the system menu, there where music plays and ticked while it plays:
+// choosing it pauses the music or resumes it where it stood.
 #include "player/playback/playback.h"
 #include "shell/Unit1.h"
 
