@@ -124,12 +124,23 @@ void keyboardOrderCase(const CaseArguments& arguments) {
     const DWORD thread = program.thread();
     if (!waitFocus(thread, w.select, "the start")) return;
     check(focusShown(w.select), "the focus on \"Select file\" is not shown");
+    // And it shows on the screen: the button looks different once the focus has moved on. What a
+    // thread has painted reaches the screen a while after it answers, so the pixels are read
+    // until they change.
+    check(waitDrawn(w.form, Patience), "the window is not drawn");
+    const std::vector<DWORD> focused = screenPixels(w.select);
+    check(!focused.empty(), "cannot read the screen");
 
     const HWND forward[] = {w.patch, w.about, w.box, w.select};
     for (HWND control : forward) {
         press(VK_TAB);
         if (!waitFocus(thread, control, "Tab")) return;
         check(focusShown(control), "the focus on %s is not shown", nameOf(control).c_str());
+        if (control == w.patch) {
+            double end = nowMs() + Patience;
+            while (screenPixels(w.select) == focused && nowMs() < end) Sleep(20);
+            check(screenPixels(w.select) != focused, "\"Select file\" looks the same with the focus and without");
+        }
     }
     const HWND backward[] = {w.box, w.about, w.patch, w.select};
     for (HWND control : backward) {

@@ -92,6 +92,10 @@ bool waitOpaque(HWND window, DWORD timeoutMs);
 HWND waitForMessageBox(DWORD thread, DWORD timeoutMs);
 std::string messageBoxText(HWND box);
 
+// What the screen shows of window (its outer rectangle), one 0x00RRGGBB value per pixel, row by
+// row; empty when it cannot be read.
+std::vector<DWORD> screenPixels(HWND window);
+
 // Presses key, with modifier (VK_SHIFT, VK_MENU, ...; 0: none) held down, as the keyboard does:
 // the input goes to the window in front, to its control with the focus.
 void press(WORD key, WORD modifier = 0);
