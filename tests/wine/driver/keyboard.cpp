@@ -1,8 +1,9 @@
 // The keyboard, pressed as a user presses it (input sent to the display, which the program's
 // window takes while it is in front): Tab and Shift+Tab move the focus through "Select file",
-// "Patch!", "About..." and the check box, which starts on "Select file" and shows; Space presses
-// the focused button or ticks the box, Enter presses the focused button; Alt+F4 closes the window
-// after its fade-out. The focus is read from outside (GetGUIThreadInfo).
+// "Patch!", "About..." and the check box (on from the memo too, and back after the window was
+// minimised), which starts on "Select file" and shows; Space presses the focused button or ticks
+// the box, Enter presses the focused button; Alt+F4 closes the window after its fade-out. The
+// focus is read from outside (GetGUIThreadInfo).
 #include <cstdio>
 #include <string>
 
@@ -161,6 +162,16 @@ void keyboardOrderCase(const CaseArguments& arguments) {
         press(VK_TAB, step.modifier);
         if (!waitFocus(thread, step.next, step.key)) return;
     }
+
+    // Minimised and restored, the window gives the focus back to the control that had it.
+    press(VK_TAB, VK_SHIFT);
+    if (!waitFocus(thread, w.about, "Shift+Tab")) return;
+    PostMessageA(w.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    double end = nowMs() + Patience;
+    while (!IsIconic(w.form) && nowMs() < end) Sleep(5);
+    check(IsIconic(w.form), "the window was not minimised");
+    PostMessageA(w.form, WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (!waitFocus(thread, w.about, "minimising and restoring")) return;
 
     // Alt+Space opens the system menu.
     press(VK_SPACE, VK_MENU);
