@@ -4,7 +4,6 @@
 // minimised), which starts on "Select file" and shows; Space presses the focused button or ticks
 // the box, Enter presses the focused button; Alt+F4 closes the window after its fade-out. The
 // focus is read from outside (GetGUIThreadInfo).
-#include <cstdio>
 #include <string>
 
 #include "cases.h"
