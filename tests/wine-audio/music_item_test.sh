@@ -3,9 +3,10 @@
 # (window_driver music-item) checks the item inside the program and chooses it twice; between
 # its steps this script waits for the music, for its silence (the demo music is never silent
 # for more than a frame, paused output is), and for the music again.
-#   music_item_test.sh WIN32_BUILD NATIVE_BUILD
+#   music_item_test.sh WIN32_BUILD NATIVE_BUILD CASE
+# CASE: file (selfpatch.xm in the start directory) | carried (the music inside the program)
 set -euo pipefail
-win32=$(realpath "$1") native=$(realpath "$2")
+win32=$(realpath "$1") native=$(realpath "$2") case=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../wine/harness.sh"
 . "$here/pulse.sh"
@@ -16,9 +17,21 @@ done
 audio_session_start
 app="$HARNESS_DIR/app" start="$HARNESS_DIR/start"
 mkdir -p "$app" "$start"
-cp "$win32/selfpatch.exe" "$app/"
 cp "$win32/tests/wine/window_driver.exe" "$win32/tests/wine/program_probe.dll" "$HARNESS_DIR/"
-"$native/mkdemoxm" "$start/selfpatch.xm"
+case "$case" in
+  file)
+    cp "$win32/selfpatch.exe" "$app/"
+    "$native/mkdemoxm" "$start/selfpatch.xm"
+    ;;
+  carried)
+    "$native/mkdemoxm" "$HARNESS_DIR/music.xm"
+    printf 'original' >"$HARNESS_DIR/original"
+    printf 'modified' >"$HARNESS_DIR/modified"
+    "$native/mkselfpatch" --stub "$win32/selfpatch.exe" --xm "$HARNESS_DIR/music.xm" "$HARNESS_DIR/original" \
+      "$HARNESS_DIR/modified" "$app/selfpatch.exe" >/dev/null
+    ;;
+  *) echo "unknown case $case" >&2; exit 2 ;;
+esac
 pulse_start "$HARNESS_DIR/pulse"
 recording="$HARNESS_DIR/recorded.raw"
 pulse_record "$recording"
