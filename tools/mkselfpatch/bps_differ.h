@@ -1,0 +1,14 @@
+// Making a small BPS patch from two files: a delta differ that finds data kept in place, moved,
+// or repeated (from the source and from the target written so far) and weighs each action by
+// the bytes it costs.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace mkselfpatch {
+
+// The whole patch, from "BPS1" to its own CRC-32. Positions are 32-bit: both files must be below
+// 4 GB.
+std::vector<uint8_t> makeBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target);
+
+}  // namespace mkselfpatch
