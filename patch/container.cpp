@@ -8,6 +8,10 @@ bool isHeader(const uint8_t* bytes) {
     return bytes[0] == 'P' && bytes[1] == 'A' && bytes[2] == 'T' && bytes[3] == 'C' && bytes[4] == 'H';
 }
 
+bool isBpsHeader(const uint8_t* bytes) {
+    return bytes[0] == 'B' && bytes[1] == 'P' && bytes[2] == 'S' && bytes[3] == '1';
+}
+
 int64_t findMarker(const uint8_t* bytes, size_t n) {
     if (n < markerSize) return -1;
     // Candidates for the header's 'P', which sits four bytes into the marker.

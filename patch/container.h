@@ -14,6 +14,9 @@ constexpr size_t headerSize = 5;  // "PATCH", the last five bytes of the marker
 // Whether the five bytes at `bytes` are "PATCH".
 bool isHeader(const uint8_t* bytes);
 
+// Whether the four bytes at `bytes` are "BPS1".
+bool isBpsHeader(const uint8_t* bytes);
+
 // Position of the first marker that lies wholly within the n bytes, or -1.
 int64_t findMarker(const uint8_t* bytes, size_t n);
 
