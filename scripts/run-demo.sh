@@ -17,7 +17,7 @@ mkdir -p "$demo"
 printf 'selfpatch demo target\r\nStatus: UNPATCHED\r\n' >"$demo/demo-target.txt"
 modified="$(mktemp "$root/build/demo-modified.XXXXXX")"
 printf 'selfpatch demo target\r\nStatus: PATCHED!!\r\n***' >"$modified"
-"$native/mkselfpatch" --stub "$win32/selfpatch.exe" "$demo/demo-target.txt" "$modified" "$demo/$name.exe" >/dev/null
+"$native/mkselfpatch" --format ips --stub "$win32/selfpatch.exe" "$demo/demo-target.txt" "$modified" "$demo/$name.exe" >/dev/null
 rm -f "$modified"
 printf ' selfpatch demo\r\n\r\n This patch program carries a small IPS patch. Press "Select file", choose demo-target.txt beside the program, then press "Patch!". Tick the box first to keep a copy of the unpatched file.\r\n' \
   >"$demo/$name.txt"

@@ -1,4 +1,4 @@
-// The BPS differ on a table of pairs: each patch, read by the format's strict model, must turn the
+// The BPS differ on a table of pairs: each patch, applied by the engine, must turn the
 // source into the target exactly, and stay within the size that shows the differ found what the
 // pair has in common (kept, moved, repeated data).
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/mkselfpatch/bps_model.h"
+#include "patch/bps_memory.h"
 #include "tools/mkselfpatch/bps_differ.h"
 #include "tools/mkselfpatch/bps_writer.h"
 
@@ -46,6 +46,11 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes slice(const Bytes& b, size_t from, size_t to) { return Bytes(b.begin() + from, b.begin() + to); }
+
+// The engine's own apply, with every field of the patch and both CRC-32s checked.
+patch::Status applyPatch(const Bytes& patch, const Bytes& source, Bytes& target) {
+    return patch::applyBpsInMemory(source.data(), source.size(), patch.data(), patch.size(), "patch", target);
+}
 
 struct Pair {
     const char* name;
@@ -122,10 +127,11 @@ class BpsRoundTrip : public testing::TestWithParam<Pair> {};
 TEST_P(BpsRoundTrip, AppliesExactly) {
     Bytes source, target;
     GetParam().make(source, target);
-    const Bytes patch = mkselfpatch::makeBpsPatch(source, target);
-    const bpsmodel::Applied applied = bpsmodel::apply(patch, source);
-    ASSERT_TRUE(applied.ok) << applied.fault;
-    EXPECT_TRUE(applied.target == target) << "the patched source differs from the target";
+    const Bytes patch = mkselfpatch::makeBpsPatch(source, target).bytes;
+    Bytes applied;
+    const patch::Status status = applyPatch(patch, source, applied);
+    ASSERT_TRUE(status.ok()) << status.error.reason;
+    EXPECT_TRUE(applied == target) << "the patched source differs from the target";
     EXPECT_LE(patch.size(), GetParam().maxPatch);
 }
 
@@ -151,10 +157,11 @@ TEST(BpsDiffer, RandomEditsApplyExactly) {
             default: target.insert(target.begin() + at, n, static_cast<uint8_t>(rng())); break;
             }
         }
-        const Bytes patch = mkselfpatch::makeBpsPatch(source, target);
-        const bpsmodel::Applied applied = bpsmodel::apply(patch, source);
-        ASSERT_TRUE(applied.ok) << "round " << round << ": " << applied.fault;
-        ASSERT_TRUE(applied.target == target) << "round " << round;
+        const Bytes patch = mkselfpatch::makeBpsPatch(source, target).bytes;
+        Bytes applied;
+        const patch::Status status = applyPatch(patch, source, applied);
+        ASSERT_TRUE(status.ok()) << "round " << round << ": " << status.error.reason;
+        ASSERT_TRUE(applied == target) << "round " << round;
     }
 }
 

@@ -33,7 +33,7 @@ head -c 1000 /dev/urandom >song.xm
 
 # A Windows path with a folder and a dotted name: the copies are out\fix.v2.txt and out\fix.v2.xm.
 mkdir out
-harness_run 120 "$win32/mkselfpatch.exe" --txt notes.txt --xm song.xm original.bin modified.bin \
+harness_run 120 "$win32/mkselfpatch.exe" --format ips --txt notes.txt --xm song.xm original.bin modified.bin \
   'out\fix.v2.exe' >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
 grep -q "wrote 'out.fix.v2.exe'" made.out || fail "no summary: $(cat made.out)"
 stub_size=$(stat -c %s "$win32/selfpatch.exe")
@@ -54,7 +54,7 @@ cmp win.ips native.ips || fail "the Windows and the native build made different 
 head -c 299999 original.bin >shorter.bin
 printf 'old' >kept.exe
 set +e
-harness_run 120 "$win32/mkselfpatch.exe" original.bin shorter.bin kept.exe >/dev/null 2>refused.err
+harness_run 120 "$win32/mkselfpatch.exe" --format ips original.bin shorter.bin kept.exe >/dev/null 2>refused.err
 status=$?
 harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'no\such\folder\fix.exe' \
   >/dev/null 2>unwritable.err

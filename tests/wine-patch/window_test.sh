@@ -221,7 +221,7 @@ for ((i = 0; i < 400; i++)); do
     dd of="$CASE/modified.bin" bs=1 seek=$(((RANDOM * 32768 + RANDOM) % 300000)) conv=notrunc status=none
 done
 head -c 5000 /dev/urandom >>"$CASE/modified.bin"
-"$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$CASE/data.bin" "$CASE/modified.bin" "$CASE/Game.exe" >/dev/null 2>&1 ||
+"$NATIVE_DIR/mkselfpatch" --format ips --stub "$PRODUCT" "$CASE/data.bin" "$CASE/modified.bin" "$CASE/Game.exe" >/dev/null 2>&1 ||
   { echo "FAIL mkselfpatch"; failures=$((failures + 1)); }
 start
 drive "a large patch" "$dialog
@@ -388,7 +388,7 @@ checked_patch() {
   mkdir -p "$dir"
   printf '%s' "$ORIGINAL" >"$dir/original"
   expected >"$dir/modified"
-  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+  "$NATIVE_DIR/mkselfpatch" --format ips --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
     { echo "FAIL mkselfpatch with check data" >&2; return 1; }
   tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
 }

@@ -67,7 +67,7 @@ public:
         beginBps(out_, source.size(), target.size());
     }
 
-    std::vector<uint8_t> run(uint32_t sourceCrc, uint32_t targetCrc) {
+    BpsPatch run(uint32_t sourceCrc, uint32_t targetCrc) {
         uint32_t t = 0;
         Match next;  // the best match one byte on, when already found
         while (t < targetSize_) {
@@ -95,7 +95,7 @@ public:
         }
         flushLiterals(targetSize_);
         endBps(out_, sourceCrc, targetCrc);
-        return std::move(out_.bytes);
+        return {std::move(out_.bytes), out_.actions};
     }
 
 private:
@@ -213,7 +213,7 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> makeBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target) {
+BpsPatch makeBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target) {
     return Differ(source, target).run(patch::crc32(0, source.data(), source.size()),
                                       patch::crc32(0, target.data(), target.size()));
 }

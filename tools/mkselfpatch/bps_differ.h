@@ -2,13 +2,18 @@
 // or repeated (from the source and from the target written so far) and weighs each action by
 // the bytes it costs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace mkselfpatch {
 
-// The whole patch, from "BPS1" to its own CRC-32. Positions are 32-bit: both files must be below
-// 4 GB.
-std::vector<uint8_t> makeBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target);
+struct BpsPatch {
+    std::vector<uint8_t> bytes;  // from "BPS1" to the patch's own CRC-32
+    size_t actions = 0;
+};
+
+// Positions are 32-bit: both files must be below 4 GB.
+BpsPatch makeBpsPatch(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target);
 
 }  // namespace mkselfpatch

@@ -26,6 +26,7 @@ void appendNumber(std::vector<uint8_t>& out, uint64_t value) {
 void appendAction(BpsStream& out, Kind kind, uint64_t length) {
     appendNumber(out.bytes, ((length - 1) << 2) | kind);
     out.written += length;
+    ++out.actions;
 }
 
 void appendLittleEndian(std::vector<uint8_t>& out, uint32_t value) {

@@ -19,6 +19,7 @@ struct BpsStream {
     uint64_t written = 0;       // target bytes the actions so far produce
     uint64_t sourceCursor = 0;  // where the next SourceCopy's move starts from
     uint64_t targetCursor = 0;  // the same for TargetCopy
+    size_t actions = 0;
 };
 
 // The bytes the format's variable-length code takes for `value`.

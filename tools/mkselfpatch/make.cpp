@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
-#include "tools/mkselfpatch/encoder.h"
+#include "tools/mkselfpatch/choice.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
 #include "tools/mkselfpatch/paths.h"
@@ -102,25 +102,26 @@ bool write(const std::string& what, const std::string& path, const Bytes& bytes)
                  "; nothing was written there" + advice);
 }
 
-// Reads both files and makes the patch that has passed its self-check.
-bool makePatch(Input& original, Input& modified, Patch& patch) {
+// Reads both files and makes the patch that has passed its self-check, in the format asked for.
+bool makePatch(Input& original, Input& modified, const Options& options, Chosen& patch) {
     if (!read(original) || !read(modified)) return false;
-    Encoded encoded = encodePatch(original.bytes, modified.bytes);
-    if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
+    if (!choosePatch(original.bytes, modified.bytes, options.format, patch))
+        return explainRefusal(patch.ips, original, modified);
     std::string problem;
-    if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
+    const bool bps = patch.format == Format::Bps;
+    if (!(bps ? verifyBpsPatch : verifyPatch)(patch.bytes, original.bytes, modified.bytes, problem))
         return error("the patch failed its self-check (" + problem + "); nothing was written");
-    if (encoded.patch.records == 0)
-        report(platform::writeError, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
-    patch = std::move(encoded.patch);
+    if (original.bytes == modified.bytes)
+        report(platform::writeError, bps ? "warning: ORIGINAL and MODIFIED are identical"
+                                         : "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
     return true;
 }
 
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
-// Reads and checks the stub and appends the patch to it, followed by the check data that lets the
-// program tell ORIGINAL from other files.
-bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
+// Reads and checks the stub and appends the patch to it, an IPS patch followed by the check data
+// that lets the program tell ORIGINAL from other files (a BPS patch has its own).
+bool makeProgram(Input& stub, const Chosen& patch, const Input& original, const Input& modified, Bytes& program) {
     if (stub.path.empty()) {
         std::string looked;
         stub.path = defaultStub(looked);
@@ -132,7 +133,9 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     std::string problem;
     if (!checkStub(stub.bytes, problem))
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
-    const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
+    const std::string check = patch.format == Format::Bps
+                                  ? std::string()
+                                  : patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
     program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
     program = stub.bytes;
     program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
@@ -174,12 +177,13 @@ bool checkDestinations(const std::string& output, const std::vector<Companion>& 
 bool run(const Options& options) {
     Input original{"ORIGINAL", options.original, {}};
     Input modified{"MODIFIED", options.modified, {}};
-    Patch patch;
-    if (!makePatch(original, modified, patch)) return false;
+    Chosen patch;
+    if (!makePatch(original, modified, options, patch)) return false;
 
     Input stub{"the stub", options.stub, {}};
     Bytes output;
-    if (options.ipsOnly)
+    const bool plain = options.ipsOnly || options.bpsOnly;
+    if (plain)
         output = patch.bytes;
     else if (!makeProgram(stub, patch, original, modified, output))
         return false;
@@ -204,11 +208,12 @@ bool run(const Options& options) {
     }
     if (!write("OUTPUT", options.output, output)) return false;
 
+    const bool bps = patch.format == Format::Bps;
     std::string summary = "wrote " + quoted(options.output) + ": ";
-    if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
-    summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
-               std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
-    if (!options.ipsOnly) summary += " + " + std::to_string(patch::checkDataSize) + " bytes of check data";
+    if (!plain) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
+    summary += std::to_string(patch.bytes.size()) + (bps ? " bytes of BPS patch, " : " bytes of IPS patch, ") +
+               std::to_string(patch.count) + (bps ? " action" : " record") + (patch.count == 1 ? "" : "s");
+    if (!plain && !bps) summary += " + " + std::to_string(patch::checkDataSize) + " bytes of check data";
     report(platform::writeOut, summary);
     return true;
 }

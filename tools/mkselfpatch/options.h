@@ -1,15 +1,21 @@
-// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--ips-only] ORIGINAL MODIFIED OUTPUT
+// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--format ips|bps] [--ips-only |
+// --bps-only] ORIGINAL MODIFIED OUTPUT
 #pragma once
 #include <string>
 #include <vector>
 
 namespace mkselfpatch {
 
+// The patch format: the smaller of the two unless one is asked for.
+enum class Format { Smaller, Ips, Bps };
+
 struct Options {
     std::string stub;  // empty: the default stub
     std::string txt;
     std::string xm;
-    bool ipsOnly = false;
+    Format format = Format::Smaller;
+    bool ipsOnly = false;  // a plain patch instead of a program; either sets `format` too
+    bool bpsOnly = false;
     std::string original;
     std::string modified;
     std::string output;

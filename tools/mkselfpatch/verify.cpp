@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "patch/apply.h"
+#include "patch/bps_memory.h"
 #include "patch/container.h"
 #include "tools/mkselfpatch/text.h"
 
@@ -17,6 +18,23 @@ struct Counter final : patch::RecordSink {
         return true;
     }
 };
+
+// Compares the patched ORIGINAL with MODIFIED.
+bool sameAs(const std::vector<uint8_t>& target, const std::vector<uint8_t>& modified, std::string& problem) {
+    if (target.size() != modified.size()) {
+        problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
+                  " bytes instead of " + std::to_string(modified.size());
+        return false;
+    }
+    if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
+        auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
+        problem = "applied to ORIGINAL it differs from MODIFIED at position " +
+                  hex(static_cast<uint64_t>(mismatch.first - target.begin()));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
@@ -37,18 +55,19 @@ bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& 
         problem = "bytes follow \"EOF\"";
         return false;
     }
-    if (target.size() != modified.size()) {
-        problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
-                  " bytes instead of " + std::to_string(modified.size());
+    return sameAs(target, modified, problem);
+}
+
+bool verifyBpsPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                    const std::vector<uint8_t>& modified, std::string& problem) {
+    std::vector<uint8_t> target;
+    const patch::Status status =
+        patch::applyBpsInMemory(original.data(), original.size(), patch.data(), patch.size(), "the patch", target);
+    if (!status.ok()) {
+        problem = status.kind == patch::Status::Kind::FileError ? status.error.reason : "it does not begin with \"BPS1\"";
         return false;
     }
-    if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
-        auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
-        problem = "applied to ORIGINAL it differs from MODIFIED at position " +
-                  hex(static_cast<uint64_t>(mismatch.first - target.begin()));
-        return false;
-    }
-    return true;
+    return sameAs(target, modified, problem);
 }
 
 }  // namespace mkselfpatch
