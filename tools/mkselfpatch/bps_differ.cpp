@@ -17,7 +17,9 @@ constexpr uint32_t longEnough = 64;
 constexpr int sourceTries = 48;
 constexpr int targetTries = 24;
 // A match must save at least this many bytes against writing its bytes literally.
-constexpr int64_t minimumGain = 2;
+constexpr int64_t minimumGain = 1;
+// How many bytes on a better match is looked for.
+constexpr uint32_t lookAhead = 2;
 
 enum class Kind { None, SourceRead, SourceCopy, TargetCopy };
 
@@ -77,18 +79,9 @@ public:
                 literal(t++);
                 continue;
             }
-            if (best.at + best.length < targetSize_ && best.length < longEnough) {
-                // One byte on there may be a better match; taking this one would hide it. Position t
-                // is indexed as a literal byte for that look (a run starts there); when the match
-                // is taken after all, the entry stays, since the target holds those bytes anyway.
-                literal(t);
-                Match later = bestAt(t + 1);
-                const int64_t literalCost = later.at <= t ? 0 : 1;
-                if (later.gain - literalCost > best.gain) {
-                    next = later;
-                    ++t;
-                    continue;
-                }
+            if (best.length < longEnough && betterAhead(t, best, next)) {
+                ++t;
+                continue;
             }
             take(best);
             t = best.at + best.length;
@@ -99,6 +92,24 @@ public:
     }
 
 private:
+    // Whether a match a byte or two on saves more than `best` at t, counting the literal bytes it
+    // leaves before it; taking `best` would hide it. `next` becomes the match one byte on when
+    // that one is better. The positions looked past are indexed as literal bytes for the look (a
+    // run starts there); when `best` is taken after all, their entries stay, since the target
+    // holds those bytes anyway.
+    bool betterAhead(uint32_t t, const Match& best, Match& next) {
+        for (uint32_t ahead = 1; ahead <= lookAhead && best.at + best.length > t + ahead; ++ahead) {
+            literal(t + ahead - 1);
+            const Match later = bestAt(t + ahead);
+            const int64_t literalCost = later.at <= t ? 0 : later.at - t;
+            if (later.gain - literalCost > best.gain) {
+                if (ahead == 1) next = later;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Target bytes [literalStart_, t) are still to be written literally.
     void literal(uint32_t t) {
         if (t + keySize <= targetSize_ && t >= indexedUpTo_) {
