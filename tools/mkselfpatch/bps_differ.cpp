@@ -1,120 +1,171 @@
 #include "tools/mkselfpatch/bps_differ.h"
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
 
 #include "patch/crc32.h"
-#include "tools/mkselfpatch/bps_index.h"
+#include "tools/mkselfpatch/bps_matches.h"
 #include "tools/mkselfpatch/bps_writer.h"
 
 namespace mkselfpatch {
 
 namespace {
 
-// A match at least this long is taken without looking further, in the indexes or one byte on.
+// A match at least this long is taken as soon as it is found.
 constexpr uint32_t longEnough = 64;
-// The most index entries looked at for one position, in the source and in the target.
-constexpr int sourceTries = 48;
-constexpr int targetTries = 24;
-// A match must save at least this many bytes against writing its bytes literally.
-constexpr int64_t minimumGain = 1;
-// How many bytes on a better match is looked for.
-constexpr uint32_t lookAhead = 2;
+// The most target positions one parse weighs before it settles on its actions.
+constexpr uint32_t blockSize = 4096;
 
-enum class Kind { None, SourceRead, SourceCopy, TargetCopy };
+constexpr int64_t unreached = INT64_MAX;
 
-// A stretch of the target that stands elsewhere too: target[at, at + length) equals the source or
-// the target from `from` on. `gain` is the bytes it saves against literal bytes.
-struct Match {
-    Kind kind = Kind::None;
-    uint32_t at = 0;
+enum : uint64_t { SourceReadCode = 0, TargetReadCode = 1, SourceCopyCode = 2, TargetCopyCode = 3 };
+
+int64_t headSize(uint64_t length, uint64_t code) {
+    return static_cast<int64_t>(numberSize(((length - 1) << 2) | code));
+}
+
+// The bytes of a copy's cursor move, as the parse prices them: a move of more than one byte counts
+// one more, since it leads the cursor away from where the data flowed, and coming back to it costs
+// another move.
+int64_t moveSize(const CopyState& state, CopyKind kind, uint32_t from) {
+    uint64_t code = 0;
+    switch (kind) {
+    case CopyKind::SourceCopy: code = moveCode(state.sourceCursor, from); break;
+    case CopyKind::TargetCopy: code = moveCode(state.targetCursor, from); break;
+    case CopyKind::SourceRead: return 0;
+    }
+    const int64_t size = static_cast<int64_t>(numberSize(code));
+    return size > 1 ? size + 1 : size;
+}
+
+// A position of the block being parsed, with the cheapest way found to reach it.
+struct Node {
+    int64_t price = unreached;  // the bytes of the actions from the block's start to here
+    CopyState state;
+    uint32_t literals = 0;  // literal bytes pending here, for the TargetRead being built
+    uint32_t previous = 0;  // the node the last step starts from
+    // The last step: one literal byte (length 0) or a copy.
+    CopyKind kind = CopyKind::SourceRead;
     uint32_t from = 0;
     uint32_t length = 0;
-    int64_t gain = 0;
 };
 
-uint64_t word(const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// How many bytes from a and b on are equal, at most `limit`.
-uint32_t forward(const uint8_t* a, const uint8_t* b, uint32_t limit) {
-    uint32_t n = 0;
-    while (n + 8 <= limit) {
-        const uint64_t x = word(a + n) ^ word(b + n);
-        if (x != 0) return n + static_cast<uint32_t>(__builtin_ctzll(x) >> 3);
-        n += 8;
-    }
-    while (n < limit && a[n] == b[n]) ++n;
-    return n;
-}
-
-// How many bytes before a and b are equal, at most `limit`.
-uint32_t backward(const uint8_t* a, const uint8_t* b, uint32_t limit) {
-    uint32_t n = 0;
-    while (n < limit && a[-1 - static_cast<ptrdiff_t>(n)] == b[-1 - static_cast<ptrdiff_t>(n)]) ++n;
-    return n;
-}
-
-int64_t literalHeadSize(uint64_t length) { return static_cast<int64_t>(numberSize(((length - 1) << 2) | 1)); }
-
+// Weighs every way to write the target with the cheapest actions, a block of positions at a time:
+// from each position a literal byte or any length of each match found there, each priced in the
+// bytes of its action (its number, the cursor's move, a TargetRead's head as its run grows), the
+// cursors carried along the cheapest way to each position. A block ends where a long match
+// starts, which is then taken, or after blockSize positions.
 class Differ {
 public:
     Differ(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target)
-        : source_(source.data()), sourceSize_(static_cast<uint32_t>(source.size())),
-          target_(target.data()), targetSize_(static_cast<uint32_t>(target.size())),
-          sourceIndex_(buildSourceIndex(source)), targetIndex_(makeTargetIndex(target.size())) {
+        : target_(target.data()), targetSize_(static_cast<uint32_t>(target.size())), finder_(source, target),
+          nodes_(blockSize + 1) {
         beginBps(out_, source.size(), target.size());
     }
 
     BpsPatch run(uint32_t sourceCrc, uint32_t targetCrc) {
-        uint32_t t = 0;
-        Match next;  // the best match one byte on, when already found
-        while (t < targetSize_) {
-            Match best = next.kind != Kind::None ? next : bestAt(t);
-            next = Match();
-            if (best.gain < minimumGain) {
-                literal(t++);
-                continue;
-            }
-            if (best.length < longEnough && betterAhead(t, best, next)) {
-                ++t;
-                continue;
-            }
-            take(best);
-            t = best.at + best.length;
-        }
+        for (uint32_t t = 0; t < targetSize_;) t = parseBlock(t);
         flushLiterals(targetSize_);
         endBps(out_, sourceCrc, targetCrc);
         return {std::move(out_.bytes), out_.actions};
     }
 
 private:
-    // Whether a match a byte or two on saves more than `best` at t, counting the literal bytes it
-    // leaves before it; taking `best` would hide it. `next` becomes the match one byte on when
-    // that one is better. The positions looked past are indexed as literal bytes for the look (a
-    // run starts there); when `best` is taken after all, their entries stay, since the target
-    // holds those bytes anyway.
-    bool betterAhead(uint32_t t, const Match& best, Match& next) {
-        for (uint32_t ahead = 1; ahead <= lookAhead && best.at + best.length > t + ahead; ++ahead) {
-            literal(t + ahead - 1);
-            const Match later = bestAt(t + ahead);
-            const int64_t literalCost = later.at <= t ? 0 : later.at - t;
-            if (later.gain - literalCost > best.gain) {
-                if (ahead == 1) next = later;
-                return true;
+    // Parses from t on and writes the actions; returns where the next block starts.
+    uint32_t parseBlock(uint32_t t) {
+        const uint32_t limit = std::min(blockSize, targetSize_ - t);
+        reached_ = 0;
+        Node& start = node(0);
+        start.price = 0;
+        start.state = state_;
+        start.literals = t - literalStart_;
+        for (uint32_t i = 0; i < limit; ++i) {
+            finder_.find(t + i, nodes_[i].state, i, longEnough, found_);
+            if (!found_.empty() && found_.front().length >= longEnough) {
+                const Candidate& c = found_.front();
+                const uint32_t at = i - c.back;
+                writePath(t, at);
+                take(t + at, c.kind, c.from - c.back, c.back + c.length);
+                return t + at + c.back + c.length;
             }
+            finder_.index(t + i);
+            stepLiteral(i);
+            stepCopies(t, i, limit - i);
         }
-        return false;
+        writePath(t, limit);
+        return t + limit;
     }
 
-    // Target bytes [literalStart_, t) are still to be written literally.
-    void literal(uint32_t t) {
-        if (t + keySize <= targetSize_ && t >= indexedUpTo_) {
-            addTargetPosition(targetIndex_, target_, t);
-            indexedUpTo_ = t + 1;
+    Node& node(uint32_t i) {
+        while (reached_ <= i) nodes_[reached_++] = Node();
+        return nodes_[i];
+    }
+
+    void reach(uint32_t from, uint32_t to, int64_t price, CopyKind kind, uint32_t source, uint32_t length,
+               uint32_t t) {
+        Node& n = node(to);
+        if (price >= n.price) return;
+        n.price = price;
+        n.state = nodes_[from].state;
+        n.literals = 0;
+        n.previous = from;
+        n.kind = kind;
+        n.from = source;
+        n.length = length;
+        advance(n.state, kind, t + from, source, length);
+    }
+
+    void stepLiteral(uint32_t i) {
+        const Node& here = nodes_[i];
+        const uint32_t k = here.literals;
+        const int64_t price =
+            here.price + 1 + headSize(k + 1, TargetReadCode) - (k > 0 ? headSize(k, TargetReadCode) : 0);
+        Node& next = node(i + 1);
+        if (price >= next.price) return;
+        next.price = price;
+        next.state = here.state;
+        next.literals = k + 1;
+        next.previous = i;
+        next.length = 0;
+    }
+
+    // Every length of every match found at t + i (within `room` bytes), each from the match with the
+    // cheapest move among those that reach that far; a match reaching back is weighed whole from
+    // where it starts.
+    void stepCopies(uint32_t t, uint32_t i, uint32_t room) {
+        struct Cheapest {
+            int64_t move;
+            const Candidate* match;
+        } cheapest[longEnough + 1];
+        std::fill(cheapest, cheapest + longEnough + 1, Cheapest{unreached, nullptr});
+        const Node& here = nodes_[i];
+        for (const Candidate& c : found_) {
+            const uint32_t length = std::min(c.length, room);
+            const int64_t move = moveSize(here.state, c.kind, c.from);
+            if (move < cheapest[length].move) cheapest[length] = {move, &c};
+            if (c.back > 0) {
+                const uint32_t from = i - c.back, whole = c.back + length;
+                reach(from, from + whole,
+                      nodes_[from].price + headSize(whole, 0) + moveSize(nodes_[from].state, c.kind, c.from - c.back),
+                      c.kind, c.from - c.back, whole, t);
+            }
+        }
+        for (uint32_t length = longEnough; length-- > 1;)
+            if (cheapest[length + 1].move < cheapest[length].move) cheapest[length] = cheapest[length + 1];
+        for (uint32_t length = 1; length < longEnough; ++length)
+            if (cheapest[length].match)
+                reach(i, i + length, here.price + headSize(length, 0) + cheapest[length].move,
+                      cheapest[length].match->kind, cheapest[length].match->from, length, t);
+    }
+
+    // Writes the actions of the cheapest way from the block's start to node `end`.
+    void writePath(uint32_t t, uint32_t end) {
+        steps_.clear();
+        for (uint32_t i = end; i > 0; i = nodes_[i].previous)
+            if (nodes_[i].length > 0) steps_.push_back(i);
+        for (size_t s = steps_.size(); s-- > 0;) {
+            const Node& n = nodes_[steps_[s]];
+            take(t + n.previous, n.kind, n.from, n.length);
         }
     }
 
@@ -123,103 +174,27 @@ private:
         literalStart_ = end;
     }
 
-    void take(const Match& m) {
-        flushLiterals(m.at);
-        switch (m.kind) {
-        case Kind::SourceRead:
-            appendSourceRead(out_, m.length);
-            break;
-        case Kind::SourceCopy:
-            appendSourceCopy(out_, m.from, m.length);
-            if (m.from != m.at) {
-                const int64_t shift = int64_t{m.from} - m.at;
-                if (shift != shifts_[0]) {
-                    shifts_[1] = shifts_[0];
-                    shifts_[0] = shift;
-                }
-            }
-            break;
-        case Kind::TargetCopy:
-            appendTargetCopy(out_, m.from, m.length);
-            break;
-        case Kind::None:
-            break;
+    void take(uint32_t at, CopyKind kind, uint32_t from, uint32_t length) {
+        flushLiterals(at);
+        switch (kind) {
+        case CopyKind::SourceRead: appendSourceRead(out_, length); break;
+        case CopyKind::SourceCopy: appendSourceCopy(out_, from, length); break;
+        case CopyKind::TargetCopy: appendTargetCopy(out_, from, length); break;
         }
-        literalStart_ = m.at + m.length;
+        advance(state_, kind, at, from, length);
+        literalStart_ = at + length;
     }
 
-    // The match of `kind` at target position t from `from`, grown back over the literal bytes
-    // before t, if it saves more than `best`.
-    void consider(Match& best, Kind kind, uint32_t t, uint32_t from) {
-        const bool fromSource = kind != Kind::TargetCopy;
-        const uint8_t* base = fromSource ? source_ : target_;
-        const uint32_t available = fromSource ? sourceSize_ - from : targetSize_ - from;
-        const uint32_t ahead = forward(base + from, target_ + t, std::min(available, targetSize_ - t));
-        if (ahead == 0) return;
-        const uint32_t pending = t - literalStart_;
-        const uint32_t back = backward(base + from, target_ + t, std::min(pending, from));
-        Match m{kind, t - back, from - back, back + ahead, 0};
-        int64_t cost = static_cast<int64_t>(numberSize(uint64_t{m.length - 1} << 2));
-        if (kind == Kind::SourceCopy) cost += static_cast<int64_t>(numberSize(moveCode(out_.sourceCursor, m.from)));
-        if (kind == Kind::TargetCopy) cost += static_cast<int64_t>(numberSize(moveCode(out_.targetCursor, m.from)));
-        m.gain = int64_t{m.length} - cost;
-        // Taking all pending literal bytes back saves their action's head as well.
-        if (pending > 0 && back == pending) m.gain += literalHeadSize(pending);
-        if (m.gain > best.gain) best = m;
-    }
-
-    Match bestAt(uint32_t t) {
-        Match best;
-        best.gain = 0;
-        if (t < sourceSize_) consider(best, Kind::SourceRead, t, t);
-        if (out_.sourceCursor < sourceSize_ && out_.sourceCursor != t)
-            consider(best, Kind::SourceCopy, t, static_cast<uint32_t>(out_.sourceCursor));
-        for (int64_t shift : shifts_) {
-            const int64_t from = int64_t{t} + shift;
-            if (shift != 0 && from >= 0 && from < sourceSize_ && from != int64_t(out_.sourceCursor))
-                consider(best, Kind::SourceCopy, t, static_cast<uint32_t>(from));
-        }
-        if (out_.targetCursor < t) consider(best, Kind::TargetCopy, t, static_cast<uint32_t>(out_.targetCursor));
-        if (best.length >= longEnough || t + keySize > targetSize_) return best;
-
-        const uint32_t key = keyAt(target_ + t);
-        lookInSource(best, t, key);
-        int tries = targetTries;
-        for (uint32_t entry = latestTargetPosition(targetIndex_, key, t); entry != 0 && tries-- > 0;
-             entry = earlierTargetPosition(targetIndex_, entry - 1, t)) {
-            const uint32_t from = entry - 1;
-            if (from < t && keyAt(target_ + from) == key) consider(best, Kind::TargetCopy, t, from);
-        }
-        return best;
-    }
-
-    // Source positions with the key at t, the ones nearest to where the last move put the data
-    // first: moved data tends to move together.
-    void lookInSource(Match& best, uint32_t t, uint32_t key) {
-        const Candidates c = sourceCandidates(sourceIndex_, key);
-        if (c.begin == c.end) return;
-        const int64_t expected = std::max<int64_t>(0, int64_t{t} + shifts_[0]);
-        const uint32_t* above = std::lower_bound(c.begin, c.end, static_cast<uint64_t>(expected),
-                                                 [](uint32_t p, uint64_t e) { return p < e; });
-        const uint32_t* below = above;
-        for (int tries = sourceTries; tries > 0 && (below != c.begin || above != c.end); --tries) {
-            const bool takeAbove =
-                above != c.end && (below == c.begin || *above - expected <= expected - below[-1]);
-            const uint32_t from = takeAbove ? *above++ : *--below;
-            if (keyAt(source_ + from) == key && from != t) consider(best, Kind::SourceCopy, t, from);
-        }
-    }
-
-    const uint8_t* source_;
-    uint32_t sourceSize_;
     const uint8_t* target_;
     uint32_t targetSize_;
-    SourceIndex sourceIndex_;
-    TargetIndex targetIndex_;
+    MatchFinder finder_;
     BpsStream out_;
-    uint32_t literalStart_ = 0;
-    uint32_t indexedUpTo_ = 0;
-    int64_t shifts_[2] = {0, 0};  // the source position minus the target position of recent copies
+    CopyState state_;
+    uint32_t literalStart_ = 0;  // target bytes [literalStart_, the block's start) are still to be written
+    std::vector<Node> nodes_;
+    uint32_t reached_ = 0;  // nodes_[0, reached_) are set up for the block
+    std::vector<Candidate> found_;
+    std::vector<uint32_t> steps_;
 };
 
 }  // namespace
