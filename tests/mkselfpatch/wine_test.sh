@@ -3,7 +3,7 @@
 # beside it, copies the text and the music beside the program, and the program patches a copy of
 # ORIGINAL into MODIFIED (applied with the native ipsapply). Also a refusal, an unwritable OUTPUT,
 # one refused for want of rights (an immutable folder, "Access denied" under Wine), and the same
-# patch as the native build.
+# IPS and BPS patches as the native build.
 # Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH IPSAPPLY
 set -euo pipefail
 win32="$(cd "$1" && pwd)"
@@ -49,6 +49,13 @@ harness_run 120 "$win32/mkselfpatch.exe" --ips-only original.bin modified.bin wi
   || fail "--ips-only failed"
 "$native" --ips-only original.bin modified.bin native.ips >/dev/null
 cmp win.ips native.ips || fail "the Windows and the native build made different patches"
+# And the same BPS patch, here for a file whose halves swapped places.
+{ tail -c +150001 modified.bin; head -c 150000 modified.bin; } >swapped.bin
+harness_run 120 "$win32/mkselfpatch.exe" --bps-only original.bin swapped.bin win.bps >/dev/null \
+  || fail "--bps-only failed"
+"$native" --bps-only original.bin swapped.bin native.bps >/dev/null
+cmp win.bps native.bps || fail "the Windows and the native build made different BPS patches"
+[ "$(stat -c %s win.bps)" -lt 6000 ] || fail "the BPS patch of swapped halves is not made of copies"
 
 # Refusals leave OUTPUT alone and no temporary file behind.
 head -c 299999 original.bin >shorter.bin
