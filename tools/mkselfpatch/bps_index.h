@@ -1,6 +1,6 @@
 // The indexes a BPS differ looks up to find where the next stretch of the target already stands:
-// in the source, and in the target bytes it has so far written out literally. Both are keyed by
-// the four bytes at a position.
+// in the source, and in the target before it (the positions it has weighed one by one; those
+// inside a long match it took whole are left out). Both are keyed by the four bytes at a position.
 #pragma once
 #include <cstddef>
 #include <cstdint>
