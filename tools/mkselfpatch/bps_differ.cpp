@@ -16,6 +16,12 @@ constexpr uint32_t longEnough = 64;
 // The most target positions one parse weighs before it settles on its actions.
 constexpr uint32_t blockSize = 4096;
 
+// Where no match of keySize bytes was found for this many positions in a row (data new to both
+// files), the search looks at fewer positions, one more passed over for each such stretch, up to
+// maxSkip.
+constexpr uint32_t quietStretch = 256;
+constexpr uint32_t maxSkip = 7;
+
 constexpr int64_t unreached = INT64_MAX;
 
 enum : uint64_t { SourceReadCode = 0, TargetReadCode = 1, SourceCopyCode = 2, TargetCopyCode = 3 };
@@ -80,14 +86,23 @@ private:
         start.state = state_;
         start.literals = t - literalStart_;
         for (uint32_t i = 0; i < limit; ++i) {
+            if (skip_ > 0) {
+                --skip_;
+                stepLiteral(i);
+                continue;
+            }
             finder_.find(t + i, nodes_[i].state, i, longEnough, found_);
-            if (!found_.empty() && found_.front().length >= longEnough) {
+            const uint32_t longest = found_.empty() ? 0 : found_.front().length;
+            if (longest >= longEnough) {
                 const Candidate& c = found_.front();
                 const uint32_t at = i - c.back;
                 writePath(t, at);
                 take(t + at, c.kind, c.from - c.back, c.back + c.length);
+                misses_ = 0;
                 return t + at + c.back + c.length;
             }
+            misses_ = longest < keySize ? misses_ + 1 : 0;
+            skip_ = std::min(misses_ / quietStretch, maxSkip);
             finder_.index(t + i);
             stepLiteral(i);
             stepCopies(t, i, limit - i);
@@ -193,6 +208,8 @@ private:
     uint32_t literalStart_ = 0;  // target bytes [literalStart_, the block's start) are still to be written
     std::vector<Node> nodes_;
     uint32_t reached_ = 0;  // nodes_[0, reached_) are set up for the block
+    uint32_t misses_ = 0;   // positions in a row where nothing matched
+    uint32_t skip_ = 0;     // positions the search still passes over
     std::vector<Candidate> found_;
     std::vector<uint32_t> steps_;
 };

@@ -8,8 +8,8 @@ namespace mkselfpatch {
 namespace {
 
 // The most index entries looked at for one position, in the source and in the target.
-constexpr int sourceTries = 48;
-constexpr int targetTries = 24;
+constexpr int sourceTries = 16;
+constexpr int targetTries = 16;
 
 uint64_t word(const uint8_t* p) {
     uint64_t w;
