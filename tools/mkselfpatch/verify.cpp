@@ -20,54 +20,43 @@ struct Counter final : patch::RecordSink {
 };
 
 // Compares the patched ORIGINAL with MODIFIED.
-bool sameAs(const std::vector<uint8_t>& target, const std::vector<uint8_t>& modified, std::string& problem) {
-    if (target.size() != modified.size()) {
-        problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
-                  " bytes instead of " + std::to_string(modified.size());
-        return false;
-    }
+patch::Status sameAs(const std::vector<uint8_t>& target, const std::vector<uint8_t>& modified) {
+    if (target.size() != modified.size())
+        return patch::invalid("applied to ORIGINAL it gives " + std::to_string(target.size()) + " bytes instead of " +
+                              std::to_string(modified.size()));
     if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
         auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
-        problem = "applied to ORIGINAL it differs from MODIFIED at position " +
-                  hex(static_cast<uint64_t>(mismatch.first - target.begin()));
-        return false;
+        return patch::invalid("applied to ORIGINAL it differs from MODIFIED at position " +
+                              hex(static_cast<uint64_t>(mismatch.first - target.begin())));
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem) {
-    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data())) {
-        problem = "the patch does not begin with \"PATCH\"";
-        return false;
-    }
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified) {
+    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data()))
+        return patch::invalid("the patch does not begin with \"PATCH\"");
     patch::RecordReader reader(patch.data() + patch::headerSize, patch.size() - patch::headerSize);
     std::vector<uint8_t> target = original;
     patch::MemoryTarget applied(target);
     Counter counter;
-    if (!patch::applyRecords(reader, applied, &counter).ok()) {
-        problem = "the record stream ends after " + std::to_string(counter.records) + " records, before \"EOF\"";
-        return false;
-    }
-    if (reader.position() + patch::headerSize != patch.size()) {
-        problem = "bytes follow \"EOF\"";
-        return false;
-    }
-    return sameAs(target, modified, problem);
+    if (!patch::applyRecords(reader, applied, &counter).ok())
+        return patch::invalid("the record stream ends after " + std::to_string(counter.records) +
+                              " records, before \"EOF\"");
+    if (reader.position() + patch::headerSize != patch.size()) return patch::invalid("bytes follow \"EOF\"");
+    return sameAs(target, modified);
 }
 
-bool verifyBpsPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                    const std::vector<uint8_t>& modified, std::string& problem) {
+patch::Status verifyBpsPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                             const std::vector<uint8_t>& modified) {
     std::vector<uint8_t> target;
-    const patch::Status status =
+    patch::Status status =
         patch::applyBpsInMemory(original.data(), original.size(), patch.data(), patch.size(), "the patch", target);
-    if (!status.ok()) {
-        problem = status.kind == patch::Status::Kind::FileError ? status.error.reason : "it does not begin with \"BPS1\"";
-        return false;
-    }
-    return sameAs(target, modified, problem);
+    if (!status.ok())
+        return patch::invalid(status.error.reason.empty() ? "the patch does not begin with \"BPS1\"" : status.error.reason);
+    return sameAs(target, modified);
 }
 
 }  // namespace mkselfpatch

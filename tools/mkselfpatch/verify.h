@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace mkselfpatch {
 
-// `patch` runs from "PATCH" to "EOF". False with a description of the first fault otherwise.
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem);
+// Checks that `patch` runs from "PATCH" to "EOF" and turns `original` into `modified`. Fails as
+// Invalid with a description of the first fault otherwise.
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified);
 
 // The same for a BPS patch, from "BPS1" to its CRC-32s.
-bool verifyBpsPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                    const std::vector<uint8_t>& modified, std::string& problem);
+patch::Status verifyBpsPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                             const std::vector<uint8_t>& modified);
 
 }  // namespace mkselfpatch
