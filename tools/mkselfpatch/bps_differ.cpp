@@ -26,12 +26,13 @@ constexpr int64_t unreached = INT64_MAX;
 
 enum : uint64_t { SourceReadCode = 0, TargetReadCode = 1, SourceCopyCode = 2, TargetCopyCode = 3 };
 
+// Returns the bytes of an action's number.
 int64_t headSize(uint64_t length, uint64_t code) {
     return static_cast<int64_t>(numberSize(((length - 1) << 2) | code));
 }
 
-// The bytes of a copy's cursor move, as the parse prices them: a move of more than one byte counts
-// one more, since it leads the cursor away from where the data flowed, and coming back to it costs
+// Returns the bytes of a copy's cursor move as the parse prices them: a move of more than one byte
+// counts one more, since it leads the cursor away from where the data flowed, and coming back to it costs
 // another move.
 int64_t moveSize(const CopyState& state, CopyKind kind, uint32_t from) {
     uint64_t code = 0;
@@ -44,7 +45,7 @@ int64_t moveSize(const CopyState& state, CopyKind kind, uint32_t from) {
     return size > 1 ? size + 1 : size;
 }
 
-// A position of the block being parsed, with the cheapest way found to reach it.
+// Holds a position of the block being parsed, with the cheapest way found to reach it.
 struct Node {
     int64_t price = unreached;  // the bytes of the actions from the block's start to here
     CopyState state;
@@ -111,11 +112,13 @@ private:
         return t + limit;
     }
 
+    // Returns node i, set up as unreached if the block has not reached it yet.
     Node& node(uint32_t i) {
         while (reached_ <= i) nodes_[reached_++] = Node();
         return nodes_[i];
     }
 
+    // Lets node `to` be reached from node `from` by a copy, if that is cheaper.
     void reach(uint32_t from, uint32_t to, int64_t price, CopyKind kind, uint32_t source, uint32_t length,
                uint32_t t) {
         Node& n = node(to);
@@ -130,6 +133,7 @@ private:
         advance(n.state, kind, t + from, source, length);
     }
 
+    // Weighs one literal byte from node i.
     void stepLiteral(uint32_t i) {
         const Node& here = nodes_[i];
         const uint32_t k = here.literals;
@@ -144,9 +148,9 @@ private:
         next.length = 0;
     }
 
-    // Every length of every match found at t + i (within `room` bytes), each from the match with the
-    // cheapest move among those that reach that far; a match reaching back is weighed whole from
-    // where it starts.
+    // Weighs every length of every match found at t + i (within `room` bytes), each from the match
+    // with the cheapest move among those that reach that far; a match reaching back is weighed
+    // whole from where it starts.
     void stepCopies(uint32_t t, uint32_t i, uint32_t room) {
         struct Cheapest {
             int64_t move;
@@ -184,11 +188,13 @@ private:
         }
     }
 
+    // Writes the pending literal bytes up to `end` as a TargetRead.
     void flushLiterals(uint32_t end) {
         if (end > literalStart_) appendTargetRead(out_, target_ + literalStart_, end - literalStart_);
         literalStart_ = end;
     }
 
+    // Writes a copy to target position `at`, after the literal bytes before it.
     void take(uint32_t at, CopyKind kind, uint32_t from, uint32_t length) {
         flushLiterals(at);
         switch (kind) {

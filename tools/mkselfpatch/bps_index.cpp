@@ -11,9 +11,11 @@ constexpr uint32_t multiplier = 2654435761u;
 constexpr size_t maxPositions = size_t{1} << 24;
 constexpr uint32_t targetBucketBits = 20;
 
+// Returns the bucket of a key among 2^(32 - shift).
 uint32_t bucket(uint32_t key, uint32_t shift) { return shift >= 32 ? 0 : (key * multiplier) >> shift; }
 
-// Whether the key at `p` is worth indexing: not one that merely repeats the one a period before.
+// Tells whether the key at `p` is worth indexing: not one that merely repeats the one a period
+// before.
 bool indexed(const uint8_t* source, size_t p, uint32_t step) {
     const uint32_t key = keyAt(source + p);
     return !((p >= step && keyAt(source + p - step) == key) || (p >= 4 && keyAt(source + p - 4) == key));
@@ -78,6 +80,7 @@ void addTargetPosition(TargetIndex& index, const uint8_t* target, uint32_t posit
 }
 
 namespace {
+// Returns the entry (a position plus 1) if it lies within the window seen from `from`, else 0.
 uint32_t withinWindow(uint32_t entry, uint32_t from) {
     return entry != 0 && from - (entry - 1) <= TargetIndex::window ? entry : 0;
 }

@@ -17,7 +17,7 @@ uint64_t word(const uint8_t* p) {
     return w;
 }
 
-// How many bytes from a and b on are equal, at most `limit`.
+// Counts how many bytes from a and b on are equal, at most `limit`.
 uint32_t forward(const uint8_t* a, const uint8_t* b, uint32_t limit) {
     uint32_t n = 0;
     while (n + 8 <= limit) {
@@ -29,7 +29,7 @@ uint32_t forward(const uint8_t* a, const uint8_t* b, uint32_t limit) {
     return n;
 }
 
-// How many bytes before a and b are equal, at most `limit`.
+// Counts how many bytes before a and b are equal, at most `limit`.
 uint32_t backward(const uint8_t* a, const uint8_t* b, uint32_t limit) {
     uint32_t n = 0;
     while (n < limit && a[-1 - static_cast<ptrdiff_t>(n)] == b[-1 - static_cast<ptrdiff_t>(n)]) ++n;
@@ -63,6 +63,7 @@ void MatchFinder::index(uint32_t position) {
     }
 }
 
+// Adds the match from `from` if it has at least one byte, keeping the longest first.
 void MatchFinder::add(CopyKind kind, uint32_t at, uint32_t from, uint32_t backLimit,
                       std::vector<Candidate>& found) const {
     const bool fromSource = kind != CopyKind::TargetCopy;
@@ -99,8 +100,8 @@ void MatchFinder::find(uint32_t at, const CopyState& state, uint32_t backLimit, 
     }
 }
 
-// Source positions with the key at `at`, the ones nearest to where the last move put the data
-// first: moved data tends to move together.
+// Looks at the source positions with the key at `at`, the ones nearest to where the last move put
+// the data first: moved data tends to move together.
 void MatchFinder::lookInSource(uint32_t at, uint32_t key, const CopyState& state, uint32_t backLimit,
                                std::vector<Candidate>& found) const {
     const Candidates c = sourceCandidates(sourceIndex_, key);

@@ -1,5 +1,5 @@
-// Finding, at a position of the target, the stretches that the source or the target written so
-// far already hold: at the same place in the source, at the places the last copies left the
+// Finds, at a position of the target, the stretches that the source or the target written so far
+// already hold: at the same place in the source, at the places the last copies left the
 // cursors or moved the data to, and through the indexes of both files.
 #pragma once
 #include <cstddef>
@@ -12,7 +12,8 @@ namespace mkselfpatch {
 
 enum class CopyKind : uint8_t { SourceRead, SourceCopy, TargetCopy };
 
-// target[at - back, at + length) equals the source or the target from `from - back` on.
+// Describes a match: target[at - back, at + length) equals the source or the target from
+// `from - back` on.
 struct Candidate {
     CopyKind kind;
     uint32_t from;
@@ -20,16 +21,17 @@ struct Candidate {
     uint32_t back;    // how far the match also reaches before `at`
 };
 
-// What the actions written so far leave for the next one.
+// Keeps what the actions written so far leave for the next one.
 struct CopyState {
     uint64_t sourceCursor = 0;
     uint64_t targetCursor = 0;
     int64_t shifts[2] = {0, 0};  // the source minus the target position of the last two moves
 };
 
-// The state after a copy of `length` bytes from `from` to target position `at`.
+// Moves the state on past a copy of `length` bytes from `from` to target position `at`.
 void advance(CopyState& state, CopyKind kind, uint32_t at, uint32_t from, uint32_t length);
 
+// Looks up matches through an index of the source and one of the target.
 class MatchFinder {
 public:
     MatchFinder(const std::vector<uint8_t>& source, const std::vector<uint8_t>& target);
@@ -37,8 +39,8 @@ public:
     // Makes target position `position` a place later copies may come from.
     void index(uint32_t position);
 
-    // The matches at `at`, each reaching back at most `backLimit` bytes. The first one is the
-    // longest from `at` on; the search stops early at one of `longEnough` bytes.
+    // Puts the matches at `at` into `found`, each reaching back at most `backLimit` bytes. The
+    // first one is the longest from `at` on; the search stops early at one of `longEnough` bytes.
     void find(uint32_t at, const CopyState& state, uint32_t backLimit, uint32_t longEnough,
               std::vector<Candidate>& found) const;
 

@@ -8,8 +8,9 @@ namespace {
 
 enum Kind : uint64_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
 
-// Each byte holds seven bits, lowest first, the last one marked by its high bit; every byte
-// after the first adds one unit of its weight, so that each value has one encoding.
+// Appends `value` in the format's code. Each byte holds seven bits, lowest first, the last one
+// marked by its high bit; every byte after the first adds one unit of its weight, so that each
+// value has one encoding.
 void appendNumber(std::vector<uint8_t>& out, uint64_t value) {
     for (;;) {
         const uint8_t low = value & 0x7F;

@@ -13,7 +13,7 @@ bool choosePatch(const std::vector<uint8_t>& original, const std::vector<uint8_t
     BpsPatch bps;
     if (wanted != Format::Ips) bps = makeBpsPatch(original, modified);
     const bool ipsHolds = wanted != Format::Bps && chosen.ips.status == Encoded::Status::Ok;
-    // On a tie the IPS patch, which more tools read.
+    // A tie goes to the IPS patch, which more tools read.
     if (ipsHolds && (wanted == Format::Ips || chosen.ips.patch.bytes.size() <= bps.bytes.size())) {
         chosen.format = Format::Ips;
         chosen.bytes = std::move(chosen.ips.patch.bytes);

@@ -1,5 +1,5 @@
-// Which patch a program carries: the IPS patch, the BPS patch, or by default the smaller of them
-// (the BPS patch where IPS cannot hold the change).
+// Chooses the patch a program carries: the IPS patch, the BPS patch, or by default the smaller of
+// them (the BPS patch where IPS cannot hold the change).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 namespace mkselfpatch {
 
+// Holds the patch chosen.
 struct Chosen {
     Format format = Format::Ips;  // Ips or Bps
     std::vector<uint8_t> bytes;

@@ -5,6 +5,7 @@ namespace mkselfpatch {
 
 namespace {
 
+// Reads the value of --format. False, with the reason, for a name other than ips and bps.
 bool parseFormat(const std::string& name, Format& format, std::string& problem) {
     if (name == "ips" || name == "bps") {
         format = name == "ips" ? Format::Ips : Format::Bps;
