@@ -3,6 +3,8 @@
 // pair has in common (kept, moved, repeated data).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -77,7 +79,8 @@ const Pair pairs[] = {
     {"repeated block",
      [](Bytes& s, Bytes& t) {
          s = base;
-         t = concat({slice(base, 0, 20000), slice(base, 5000, 9000), slice(base, 5000, 9000), slice(base, 20000, 40000)});
+         const Bytes twice = slice(base, 5000, 9000);
+         t = concat({slice(base, 0, 20000), twice, twice, slice(base, 20000, 40000)});
      },
      60},
     {"runs",
@@ -151,10 +154,19 @@ TEST(BpsDiffer, RandomEditsApplyExactly) {
             const size_t at = target.empty() ? 0 : rng() % target.size();
             const size_t n = std::min<size_t>(1 + rng() % 300, target.size() - at);
             switch (rng() % 4) {
-            case 0: for (size_t i = 0; i < n; ++i) target[at + i] = static_cast<uint8_t>(rng()); break;
-            case 1: target.erase(target.begin() + at, target.begin() + at + n); break;
-            case 2: { Bytes copy(target.begin() + rng() % (at + 1), target.begin() + at); target.insert(target.begin() + at, copy.begin(), copy.end()); break; }
-            default: target.insert(target.begin() + at, n, static_cast<uint8_t>(rng())); break;
+            case 0:  // new bytes
+                for (size_t i = 0; i < n; ++i) target[at + i] = static_cast<uint8_t>(rng());
+                break;
+            case 1:  // bytes removed
+                target.erase(target.begin() + at, target.begin() + at + n);
+                break;
+            case 2: {  // earlier bytes repeated
+                const Bytes copy(target.begin() + rng() % (at + 1), target.begin() + at);
+                target.insert(target.begin() + at, copy.begin(), copy.end());
+                break;
+            }
+            default:  // a run
+                target.insert(target.begin() + at, n, static_cast<uint8_t>(rng()));
             }
         }
         const Bytes patch = mkselfpatch::makeBpsPatch(source, target).bytes;

@@ -164,9 +164,8 @@ private:
             if (move < cheapest[length].move) cheapest[length] = {move, &c};
             if (c.back > 0) {
                 const uint32_t from = i - c.back, whole = c.back + length;
-                reach(from, from + whole,
-                      nodes_[from].price + headSize(whole, 0) + moveSize(nodes_[from].state, c.kind, c.from - c.back),
-                      c.kind, c.from - c.back, whole, t);
+                const int64_t cost = headSize(whole, 0) + moveSize(nodes_[from].state, c.kind, c.from - c.back);
+                reach(from, from + whole, nodes_[from].price + cost, c.kind, c.from - c.back, whole, t);
             }
         }
         for (uint32_t length = longEnough; length-- > 1;)

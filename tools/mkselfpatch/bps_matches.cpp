@@ -87,7 +87,8 @@ void MatchFinder::find(uint32_t at, const CopyState& state, uint32_t backLimit, 
         if (shift != 0 && from >= 0 && from < sourceSize_ && static_cast<uint64_t>(from) != state.sourceCursor)
             add(CopyKind::SourceCopy, at, static_cast<uint32_t>(from), backLimit, found);
     }
-    if (state.targetCursor < at) add(CopyKind::TargetCopy, at, static_cast<uint32_t>(state.targetCursor), backLimit, found);
+    if (state.targetCursor < at)
+        add(CopyKind::TargetCopy, at, static_cast<uint32_t>(state.targetCursor), backLimit, found);
     if ((!found.empty() && found.front().length >= longEnough) || at + keySize > targetSize_) return;
 
     const uint32_t key = keyAt(target_ + at);
