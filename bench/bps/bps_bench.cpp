@@ -38,7 +38,8 @@ void PatchSize(benchmark::State& state, benchpairs::Pair (*make)()) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pair.modified.size()));
 }
 
-BENCHMARK_CAPTURE(PatchSize, translation, benchpairs::translation)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PatchSize, translation_game, benchpairs::translation)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PatchSize, translation_messages, benchpairs::messagesTranslation)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PatchSize, scattered_fixes, benchpairs::scatteredFixes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PatchSize, inserted_data, benchpairs::insertedData)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PatchSize, 64_MB_changes_spread, benchpairs::large)->Unit(benchmark::kMillisecond)->Iterations(3);

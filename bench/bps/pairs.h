@@ -1,11 +1,12 @@
-// File pairs for measuring patch sizes, made from real files of the set-up by deterministic
-// edits: a translation whose text shifts, scattered fixes, inserted data, and a 64 MB file with
-// changes spread over it. Each pair knows the plain size of its change: the new bytes its edits
-// put in.
+// Makes file pairs for measuring patch sizes from real files of the set-up by deterministic edits:
+// translations whose text shifts (a game's program, the cross compiler's messages), scattered
+// fixes, inserted data, and a 64 MB file with changes spread over it. Each pair knows the plain
+// size of its change: the new bytes its edits put in.
 #pragma once
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,61 +38,103 @@ inline Bytes readFile(const std::filesystem::path& path) {
 
 inline std::filesystem::path modules() { return std::filesystem::path(SELFPATCH_SOURCE_DIR) / "build/modules"; }
 
-// A word of the made-up language for `word`: the same word always becomes the same longer or
-// shorter one, as in a real translation.
+// Returns the word of the made-up language for `word`: letters drawn from the word's hash, so
+// that the same word always becomes the same word, from two letters shorter to two longer.
 inline std::string translated(const std::string& word) {
-    static const char* syllables[] = {"ka", "ri", "to", "nel", "sha", "mu", "e", "vor", "in", "da", "lo", "que"};
     uint32_t h = 2166136261u;
     for (char c : word) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    std::string out;
     const size_t length = std::max<size_t>(1, word.size() + h % 5) - std::min<size_t>(word.size() - 1, 2);
+    std::string out;
     while (out.size() < length) {
-        out += syllables[h % 12];
         h = h * 1103515245u + 12345u;
+        out += static_cast<char>('a' + (h >> 16) % 26);
     }
-    out.resize(length);
     if (std::isupper(static_cast<unsigned char>(word[0]))) out[0] = static_cast<char>(std::toupper(out[0]));
     return out;
 }
 
-// The game's program with its text translated in place: every string of eight or more characters
-// gets the made-up language's words, which are longer or shorter, so that the strings and what
-// lies between them move; the text area as a whole keeps its size (cut or padded with zero bytes
-// at its end), as in a translated game whose text must fit where the old text was.
-inline Pair translation() {
-    Pair p{"translation", readFile(modules() / "flobopuyo/usr/games/flobopuyo"), {}, 0};
-    const Bytes& a = p.original;
-    size_t first = a.size(), last = 0;
-    Bytes area;
+// Gives the strings of `a` (eight or more printable characters and a zero byte) that hold at
+// least `spaces` spaces the made-up language's words, which are longer or shorter, so that the
+// strings and what lies between them move. Strings less than `gap` bytes apart form one text area,
+// which keeps its size (cut or padded with zero bytes at its end), as in a translated game whose
+// text must fit where the old text was. Adds the translated strings' bytes to `changeBytes`.
+inline Bytes translateStrings(const Bytes& a, size_t spaces, size_t gap, size_t& changeBytes) {
+    constexpr size_t none = SIZE_MAX;
+    Bytes out, area;
+    size_t copied = 0, areaStart = none, areaEnd = 0;  // a[0, copied) is in `out`
+    auto closeArea = [&] {
+        area.resize(areaEnd - areaStart, 0);
+        out.insert(out.end(), area.begin(), area.end());
+        area.clear();
+        copied = areaEnd;
+        areaStart = none;
+    };
     for (size_t i = 0; i < a.size();) {
         size_t end = i;
         while (end < a.size() && a[end] >= 0x20 && a[end] < 0x7F) ++end;
-        if (end - i < 8 || end == a.size() || a[end] != 0) {
-            if (first < a.size()) area.insert(area.end(), a.begin() + i, a.begin() + std::max(end, i + 1));
+        if (end - i < 8 || end == a.size() || a[end] != 0 ||
+            static_cast<size_t>(std::count(a.begin() + i, a.begin() + end, ' ')) < spaces) {
             i = std::max(end, i + 1);
             continue;
         }
-        if (first == a.size()) first = i;
-        std::string text;
+        if (areaStart != none && i - areaEnd >= gap) closeArea();
+        if (areaStart == none) {
+            out.insert(out.end(), a.begin() + copied, a.begin() + i);
+            areaStart = i;
+        } else {
+            area.insert(area.end(), a.begin() + areaEnd, a.begin() + i);
+        }
         for (size_t j = i; j < end;) {
             size_t w = j;
             while (w < end && std::isalpha(a[w])) ++w;
-            if (w > j) {
-                text += translated(std::string(a.begin() + j, a.begin() + w));
-                j = w;
-            } else {
-                text += static_cast<char>(a[j++]);
-            }
+            const std::string text = w > j ? translated(std::string(a.begin() + j, a.begin() + w))
+                                           : std::string(1, static_cast<char>(a[w++]));
+            area.insert(area.end(), text.begin(), text.end());
+            changeBytes += text.size();
+            j = w;
         }
-        area.insert(area.end(), text.begin(), text.end());
-        p.changeBytes += text.size();
-        i = last = end;
+        i = areaEnd = end;
     }
-    area.resize(area.size() - (a.size() - last));  // up to the last string's end
-    area.resize(last - first, 0);
-    p.modified.assign(a.begin(), a.begin() + first);
-    p.modified.insert(p.modified.end(), area.begin(), area.end());
-    p.modified.insert(p.modified.end(), a.begin() + last, a.end());
+    if (areaStart != none) closeArea();
+    out.insert(out.end(), a.begin() + copied, a.end());
+    return out;
+}
+
+// The game's program with all its text translated as one area.
+inline Pair translation() {
+    Pair p{"translation, game", readFile(modules() / "flobopuyo/usr/games/flobopuyo"), {}, 0};
+    p.modified = translateStrings(p.original, 0, SIZE_MAX, p.changeBytes);
+    return p;
+}
+
+// Returns the path of the cross compiler's C compiler proper.
+inline std::filesystem::path compiler() {
+    for (const auto& e : std::filesystem::directory_iterator("/usr/lib/gcc/i686-w64-mingw32"))
+        if (std::filesystem::is_regular_file(e.path() / "cc1")) return e.path() / "cc1";
+    std::fprintf(stderr, "no cc1 under /usr/lib/gcc/i686-w64-mingw32 (run make deps first)\n");
+    std::exit(1);
+}
+
+// 2 MB of the cross compiler with its messages translated: the sentences (strings with two or
+// more spaces) in their areas, the 2 MB beginning 1 MB before the largest message area.
+inline Pair messagesTranslation() {
+    const Bytes whole = readFile(compiler());
+    size_t largest = 0, largestSize = 0, start = 0, size = 0, previousEnd = 0;
+    for (size_t i = 0; i < whole.size();) {
+        size_t end = i;
+        while (end < whole.size() && whole[end] >= 0x20 && whole[end] < 0x7F) ++end;
+        if (end - i >= 8 && end < whole.size() && whole[end] == 0 &&
+            std::count(whole.begin() + i, whole.begin() + end, ' ') >= 2) {
+            if (size == 0 || i - previousEnd >= 64) start = i, size = 0;
+            size += end - i;
+            if (size > largestSize) largest = start, largestSize = size;
+            previousEnd = end;
+        }
+        i = std::max(end, i + 1);
+    }
+    const size_t from = std::min(largest > (1u << 20) ? largest - (1u << 20) : 0, whole.size() - (2u << 20));
+    Pair p{"translation, messages", Bytes(whole.begin() + from, whole.begin() + from + (2u << 20)), {}, 0};
+    p.modified = translateStrings(p.original, 2, 64, p.changeBytes);
     return p;
 }
 
