@@ -1,5 +1,6 @@
-// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--format ips|bps] [--ips-only |
-// --bps-only] ORIGINAL MODIFIED OUTPUT
+// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--picture P] [--icon I]
+// [--txt-beside T] [--xm-beside X] [--format ips|bps] [--ips-only | --bps-only] ORIGINAL MODIFIED
+// OUTPUT
 #pragma once
 #include <string>
 #include <vector>
@@ -11,8 +12,12 @@ enum class Format { Smaller, Ips, Bps };
 
 struct Options {
     std::string stub;  // empty: the default stub
-    std::string txt;
-    std::string xm;
+    std::string txt;      // carried in the program
+    std::string xm;       // carried in the program
+    std::string picture;  // carried in the program
+    std::string icon;     // carried in the program
+    std::string txtBeside;  // copied beside the program
+    std::string xmBeside;   // copied beside the program
     Format format = Format::Smaller;
     bool ipsOnly = false;  // a plain patch instead of a program; either sets `format` too
     bool bpsOnly = false;
