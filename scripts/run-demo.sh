@@ -21,7 +21,7 @@ pieces="$(mktemp -d "$root/build/demo-pieces.XXXXXX")"
 printf ' selfpatch demo\r\n\r\n This patch program carries a small IPS patch, this text and its music. Press "Select file", choose demo-target.txt beside the program, then press "Patch!". Tick the box first to keep a copy of the unpatched file.\r\n' \
   >"$pieces/info.txt"
 "$native/mkdemoxm" "$pieces/music.xm"
-"$native/mkselfpatch" --stub "$win32/selfpatch.exe" --txt "$pieces/info.txt" --xm "$pieces/music.xm" \
+"$native/mkselfpatch" --format ips --stub "$win32/selfpatch.exe" --txt "$pieces/info.txt" --xm "$pieces/music.xm" \
   "$demo/demo-target.txt" "$modified" "$demo/$name.exe" >/dev/null
 rm -rf "$modified" "$pieces"
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/bps_memory.h"
 #include "patch/check_data.h"
 #include "patch/container.h"
 #include "patch/pe_resources.h"
@@ -231,6 +232,7 @@ const Case cases[] = {
      "never truncates"},
 };
 
+// Each case runs with --format ips: the table is about IPS programs and their refusals.
 class MkselfpatchPairs : public MkselfpatchTool, public testing::WithParamInterface<Case> {};
 
 TEST_P(MkselfpatchPairs, RoundTripThroughIpsapply) {
@@ -241,7 +243,7 @@ TEST_P(MkselfpatchPairs, RoundTripThroughIpsapply) {
     fs::path output = dir / "fix.exe";
     writeFile(output, Bytes{'o', 'l', 'd'});
 
-    Result made = mkselfpatch({"--stub", stub.string(), (dir / "original.bin").string(),
+    Result made = mkselfpatch({"--format", "ips", "--stub", stub.string(), (dir / "original.bin").string(),
                                (dir / "modified.bin").string(), output.string()});
     if (c.refusal) {
         EXPECT_EQ(made.status, 1);
@@ -268,6 +270,69 @@ INSTANTIATE_TEST_SUITE_P(Table, MkselfpatchPairs, testing::ValuesIn(cases), [](c
     for (const char* s = p.param.name; *s; ++s) name += std::isalnum(static_cast<unsigned char>(*s)) ? *s : '_';
     return name;
 });
+
+// The format each combination of options and change gives, and the patch of that format, in a
+// program or plain, turning ORIGINAL into MODIFIED.
+TEST_F(MkselfpatchTool, CarriesTheSmallerFormatOrTheOneAskedFor) {
+    const Pair oneByte = changedAt(5000, {10});
+    Pair scattered{randomBytes(200000, 2), {}};
+    scattered.modified = scattered.original;
+    std::mt19937 rng(3);
+    for (int i = 0; i < 2000; ++i) scattered.modified[rng() % scattered.modified.size()] ^= 1 + rng() % 255;
+    Pair shorter = scattered;
+    shorter.modified.resize(150000);
+    const Pair far = changedAt((17u << 20) + 1000, {100, (16u << 20) + 500});
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        const Pair& pair;
+        const char* format;
+        bool plain;
+    } formats[] = {
+        {"a small change", {}, oneByte, "IPS", false},  // 14 bytes against 27
+        {"many scattered changes", {}, scattered, "BPS", false},
+        {"a shorter MODIFIED", {}, shorter, "BPS", false},
+        {"a change beyond 16 MB", {}, far, "BPS", false},
+        {"--format bps", {"--format", "bps"}, oneByte, "BPS", false},
+        {"--format ips", {"--format", "ips"}, scattered, "IPS", false},
+        {"--bps-only", {"--bps-only"}, oneByte, "BPS", true},
+        {"--ips-only", {"--ips-only", "--format", "ips"}, scattered, "IPS", true},
+    };
+    for (const auto& c : formats) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir / "a", c.pair.original);
+        writeFile(dir / "b", c.pair.modified);
+        std::vector<std::string> args = c.options;
+        if (!c.plain) args.insert(args.end(), {"--stub", stub.string()});
+        args.insert(args.end(), {(dir / "a").string(), (dir / "b").string(), (dir / "out").string()});
+        Result made = mkselfpatch(args);
+        ASSERT_EQ(made.status, 0) << made.err;
+        // The summary names the patch's size; the patch ends the program.
+        const std::string patchOf = std::string(" bytes of ") + c.format + " patch";
+        const size_t named = made.out.find(patchOf);
+        ASSERT_NE(named, std::string::npos) << made.out;
+        const size_t sizeAt = made.out.find_last_of(" :", named - 1) + 1;
+        const size_t patchSize = std::stoul(made.out.substr(sizeAt, named - sizeAt));
+        const Bytes output = readFile(dir / "out");
+        ASSERT_GE(output.size(), patchSize);
+        const size_t at = output.size() - patchSize;
+        EXPECT_EQ(at == 0, c.plain);
+        if (std::string(c.format) == "IPS") {
+            EXPECT_EQ(std::string(output.begin() + static_cast<std::ptrdiff_t>(at), output.begin() + static_cast<std::ptrdiff_t>(at) + 5), "PATCH");
+            if (!c.plain) {
+                size_t records = 0;
+                roundTrip(dir / "out", c.pair.original, c.pair.modified, records);
+            }
+            continue;
+        }
+        // The BPS patch carries its own CRC-32s.
+        Bytes applied;
+        const patch::Status status = patch::applyBpsInMemory(c.pair.original.data(), c.pair.original.size(),
+                                                             output.data() + at, output.size() - at, "out", applied);
+        ASSERT_TRUE(status.ok()) << status.error.reason;
+        EXPECT_TRUE(applied == c.pair.modified);
+    }
+}
 
 TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     Pair p = changedAt(5000, {10});
@@ -364,6 +429,15 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
          "is the same file as ORIGINAL"},
         {{"--ips-only", "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
          "--ips-only writes no patch program"},
+        {{"--bps-only", "--xm", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "--bps-only writes no patch program"},
+        {{"--ips-only", "--bps-only", (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "--ips-only and --bps-only exclude each other"},
+        {{"--bps-only", "--format", "ips", (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "--bps-only and --format ips exclude each other"},
+        {{"--format", "ups", (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "unknown format ups"},
+        {{(dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string(), "--format"}, "--format needs ips or bps"},
         {{"--ips-only", "--picture", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
           (dir / "fix.exe").string()},
          "--ips-only writes no patch program"},

@@ -3,7 +3,7 @@
 # beside it, copies the text and the music beside the program, and the program patches a copy of
 # ORIGINAL into MODIFIED (applied with the native ipsapply). Also a refusal, an unwritable OUTPUT,
 # one refused for want of rights (an immutable folder, "Access denied" under Wine), and the same
-# patch as the native build.
+# IPS and BPS patches as the native build.
 # Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH IPSAPPLY
 set -euo pipefail
 win32="$(cd "$1" && pwd)"
@@ -33,7 +33,7 @@ head -c 1000 /dev/urandom >song.xm
 
 # A Windows path with a folder and a dotted name: the copies are out\fix.v2.txt and out\fix.v2.xm.
 mkdir out
-harness_run 120 "$win32/mkselfpatch.exe" --txt-beside notes.txt --xm-beside song.xm original.bin modified.bin \
+harness_run 120 "$win32/mkselfpatch.exe" --format ips --txt-beside notes.txt --xm-beside song.xm original.bin modified.bin \
   'out\fix.v2.exe' >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
 grep -q "wrote 'out.fix.v2.exe'" made.out || fail "no summary: $(cat made.out)"
 "$ipsapply" --list out/fix.v2.exe | grep -q '^check data: ORIGINAL 300000 bytes' ||
@@ -49,6 +49,13 @@ harness_run 120 "$win32/mkselfpatch.exe" --ips-only original.bin modified.bin wi
   || fail "--ips-only failed"
 "$native" --ips-only original.bin modified.bin native.ips >/dev/null
 cmp win.ips native.ips || fail "the Windows and the native build made different patches"
+# And the same BPS patch, here for a file whose halves swapped places.
+{ tail -c +150001 modified.bin; head -c 150000 modified.bin; } >swapped.bin
+harness_run 120 "$win32/mkselfpatch.exe" --bps-only original.bin swapped.bin win.bps >/dev/null \
+  || fail "--bps-only failed"
+"$native" --bps-only original.bin swapped.bin native.bps >/dev/null
+cmp win.bps native.bps || fail "the Windows and the native build made different BPS patches"
+[ "$(stat -c %s win.bps)" -lt 6000 ] || fail "the BPS patch of swapped halves is not made of copies"
 # What follows the program's image is the patch alone.
 tail -c "$(stat -c %s win.ips)" out/fix.v2.exe | cmp -s - win.ips || fail "the program does not end in the patch"
 "$native" --stub "$win32/selfpatch.exe" original.bin modified.bin native.exe >/dev/null
@@ -59,9 +66,9 @@ printf '\xef\xbb\xbfZa\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xe6\x97\xa5\xe6\x9c\xac\
 "$(dirname "$native")/mkdemoxm" demo.xm >/dev/null
 convert -size 100x70 gradient:yellow-navy picture.png
 convert -size 40x40 xc:none -fill red -draw 'circle 20,20 20,3' icon.png
-harness_run 120 "$win32/mkselfpatch.exe" --txt opis.txt --xm demo.xm --picture picture.png --icon icon.png \
+harness_run 120 "$win32/mkselfpatch.exe" --format ips --txt opis.txt --xm demo.xm --picture picture.png --icon icon.png \
   original.bin modified.bin carried-win.exe >/dev/null 2>carried.err || fail "mkselfpatch.exe with pieces: $(cat carried.err)"
-"$native" --stub "$win32/selfpatch.exe" --txt opis.txt --xm demo.xm --picture picture.png --icon icon.png \
+"$native" --format ips --stub "$win32/selfpatch.exe" --txt opis.txt --xm demo.xm --picture picture.png --icon icon.png \
   original.bin modified.bin carried-native.exe >/dev/null
 cmp carried-win.exe carried-native.exe || fail "the Windows and the native build carry the pieces differently"
 "$ipsapply" --list carried-win.exe | grep -qx 'carries: icon, 16, 24, 32, 48, 64, 256 pixels' ||
@@ -71,7 +78,7 @@ cmp carried-win.exe carried-native.exe || fail "the Windows and the native build
 head -c 299999 original.bin >shorter.bin
 printf 'old' >kept.exe
 set +e
-harness_run 120 "$win32/mkselfpatch.exe" original.bin shorter.bin kept.exe >/dev/null 2>refused.err
+harness_run 120 "$win32/mkselfpatch.exe" --format ips original.bin shorter.bin kept.exe >/dev/null 2>refused.err
 status=$?
 harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'no\such\folder\fix.exe' \
   >/dev/null 2>unwritable.err

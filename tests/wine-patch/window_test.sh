@@ -247,7 +247,7 @@ for ((i = 0; i < 400; i++)); do
     dd of="$CASE/modified.bin" bs=1 seek=$(((RANDOM * 32768 + RANDOM) % 300000)) conv=notrunc status=none
 done
 head -c 5000 /dev/urandom >>"$CASE/modified.bin"
-"$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$CASE/data.bin" "$CASE/modified.bin" "$CASE/Game.exe" >/dev/null 2>&1 ||
+"$NATIVE_DIR/mkselfpatch" --format ips --stub "$PRODUCT" "$CASE/data.bin" "$CASE/modified.bin" "$CASE/Game.exe" >/dev/null 2>&1 ||
   { echo "FAIL mkselfpatch"; failures=$((failures + 1)); }
 start
 drive "a large patch" "$dialog

@@ -8,8 +8,8 @@
 
 namespace mkselfpatch {
 
-// The largest input read: IPS patches reach only the first 16 MB of a target, and the tool keeps
-// both files and a patched copy in memory, also in the 32-bit Windows build.
+// The largest input read: the tool keeps both files, the BPS differ's index and a patched copy in
+// memory, also in the 32-bit Windows build.
 constexpr int64_t maxInputSize = int64_t{256} << 20;
 
 // Reads the whole existing file at `path`. A failure carries the system's error code when the

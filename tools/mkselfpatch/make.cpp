@@ -14,6 +14,7 @@
 #include "platform/path.h"
 #include "tools/mkselfpatch/assemble.h"
 #include "tools/mkselfpatch/carried_pieces.h"
+#include "tools/mkselfpatch/choice.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
@@ -108,24 +109,27 @@ bool write(const std::string& what, const std::string& path, const Bytes& bytes)
                  "; nothing was written there" + advice);
 }
 
-// Reads both files and makes the patch that has passed its self-check.
-bool makePatch(Input& original, Input& modified, Patch& patch) {
+// Reads both files and makes the patch that has passed its self-check, in the format asked for.
+bool makePatch(Input& original, Input& modified, const Options& options, Chosen& patch) {
     if (!read(original) || !read(modified)) return false;
-    Encoded encoded = encodePatch(original.bytes, modified.bytes);
-    if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
-    if (const patch::Status check = verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes); !check.ok())
+    if (!choosePatch(original.bytes, modified.bytes, options.format, patch))
+        return explainRefusal(patch.ips, original, modified);
+    const bool bps = patch.format == Format::Bps;
+    if (const patch::Status check = (bps ? verifyBpsPatch : verifyPatch)(patch.bytes, original.bytes, modified.bytes);
+        !check.ok())
         return error("the patch failed its self-check (" + check.error.reason + "); nothing was written");
-    if (encoded.patch.records == 0)
-        report(platform::writeError, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
-    patch = std::move(encoded.patch);
+    if (original.bytes == modified.bytes)
+        report(platform::writeError, bps ? "warning: ORIGINAL and MODIFIED are identical"
+                                         : "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
     return true;
 }
 
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
-// Reads and checks the stub and writes the program: the stub with the check data that lets the
-// program tell ORIGINAL from other files and the pieces in its resources, then the patch.
-bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified,
+// Reads and checks the stub and writes the program: the stub with the pieces in its resources,
+// then the patch. An IPS patch adds the check data that lets the program tell ORIGINAL from other
+// files; a BPS patch carries the CRC-32s of both itself.
+bool makeProgram(Input& stub, const Chosen& patch, const Input& original, const Input& modified,
                  std::vector<patch::Resource> pieces, Bytes& program) {
     if (stub.path.empty()) {
         std::string looked;
@@ -140,7 +144,7 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     if (check.ok()) check = readStubResources(stub.bytes, resources);
     if (!check.ok())
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + check.error.reason);
-    pieces.push_back(checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)}));
+    if (patch.format == Format::Ips) pieces.push_back(checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)}));
     check = assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program);
     if (!check.ok())
         return error("cannot make the program from the stub " + quoted(stub.path) + ": " + check.error.reason);
@@ -202,8 +206,8 @@ bool checkDestinations(const std::string& output, const std::vector<Companion>& 
 bool run(const Options& options) {
     Input original{"ORIGINAL", options.original, {}};
     Input modified{"MODIFIED", options.modified, {}};
-    Patch patch;
-    if (!makePatch(original, modified, patch)) return false;
+    Chosen patch;
+    if (!makePatch(original, modified, options, patch)) return false;
 
     // The pieces the program carries, each read and made ready before anything is written.
     Input text{"the information text", options.txt, {}}, music{"the music", options.xm, {}};
@@ -215,7 +219,8 @@ bool run(const Options& options) {
 
     Input stub{"the stub", options.stub, {}};
     Bytes output;
-    if (options.ipsOnly)
+    const bool plain = options.ipsOnly || options.bpsOnly;
+    if (plain)
         output = patch.bytes;
     else if (!makeProgram(stub, patch, original, modified, std::move(pieces), output))
         return false;
@@ -241,10 +246,11 @@ bool run(const Options& options) {
     }
     if (!write("OUTPUT", options.output, output)) return false;
 
+    const bool bps = patch.format == Format::Bps;
     std::string summary = "wrote " + quoted(options.output) + ": ";
-    if (!options.ipsOnly) summary += std::to_string(output.size() - patch.bytes.size()) + " bytes of program + ";
-    summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
-               std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
+    if (!plain) summary += std::to_string(output.size() - patch.bytes.size()) + " bytes of program + ";
+    summary += std::to_string(patch.bytes.size()) + (bps ? " bytes of BPS patch, " : " bytes of IPS patch, ") +
+               std::to_string(patch.count) + (bps ? " action" : " record") + (patch.count == 1 ? "" : "s");
     report(platform::writeOut, summary);
     return true;
 }

@@ -3,18 +3,33 @@
 
 namespace mkselfpatch {
 
+namespace {
+
+// Reads the value of --format. False, with the reason, for a name other than ips and bps.
+bool parseFormat(const std::string& name, Format& format, std::string& problem) {
+    if (name == "ips" || name == "bps") {
+        format = name == "ips" ? Format::Ips : Format::Bps;
+        return true;
+    }
+    problem = "unknown format " + name + " (ips or bps)";
+    return false;
+}
+
+}  // namespace
+
 const char usage[] =
     "usage: mkselfpatch [--stub selfpatch.exe] [--txt INFO.txt] [--xm MUSIC.xm]\n"
     "                   [--picture PICTURE.png] [--icon ICON.ico]\n"
-    "                   [--txt-beside INFO.txt] [--xm-beside MUSIC.xm] [--ips-only]\n"
-    "                   ORIGINAL MODIFIED OUTPUT\n"
+    "                   [--txt-beside INFO.txt] [--xm-beside MUSIC.xm]\n"
+    "                   [--format ips|bps] [--ips-only | --bps-only] ORIGINAL MODIFIED OUTPUT\n"
     "Writes OUTPUT, a patch program that turns ORIGINAL into MODIFIED: the stub (by default\n"
-    "selfpatch.exe beside this tool) followed by an IPS patch. The program carries the\n"
+    "selfpatch.exe beside this tool) followed by an IPS or a BPS patch, whichever is smaller\n"
+    "(BPS where IPS cannot hold the change); --format chooses one. The program carries the\n"
     "information text (--txt, UTF-8, UTF-16 or ANSI), the music (--xm, an XM module), the\n"
     "picture (--picture, PNG or BMP, fitted into 320 x 224) and the icon (--icon, an .ico file,\n"
     "or a PNG from which the usual sizes are made). --txt-beside and --xm-beside copy the text\n"
-    "and the music beside OUTPUT under its name instead. --ips-only writes just the IPS patch\n"
-    "to OUTPUT.\n";
+    "and the music beside OUTPUT under its name instead. --ips-only and --bps-only write just\n"
+    "the IPS or the BPS patch to OUTPUT.\n";
 
 Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
     std::vector<std::string> files;
@@ -26,12 +41,17 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
             continue;
         }
         std::string* value = nullptr;
+        std::string format;
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             return Parsed::Help;
         } else if (arg == "--ips-only") {
             options.ipsOnly = true;
+        } else if (arg == "--bps-only") {
+            options.bpsOnly = true;
+        } else if (arg == "--format") {
+            value = &format;
         } else if (arg == "--stub") {
             value = &options.stub;
         } else if (arg == "--txt") {
@@ -52,11 +72,12 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
         }
         if (value) {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-                problem = arg + " needs a file name";
+                problem = arg + (value == &format ? " needs ips or bps" : " needs a file name");
                 return Parsed::Wrong;
             }
             *value = arguments[++i];
         }
+        if (value == &format && !parseFormat(format, options.format, problem)) return Parsed::Wrong;
     }
     if (files.size() != 3) {
         problem = "expected ORIGINAL, MODIFIED and OUTPUT";
@@ -65,10 +86,23 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
     const bool programOption = !options.stub.empty() || !options.txt.empty() || !options.xm.empty() ||
                                !options.picture.empty() || !options.icon.empty() || !options.txtBeside.empty() ||
                                !options.xmBeside.empty();
-    if (options.ipsOnly && programOption) {
-        problem = "--ips-only writes no patch program, so --stub, --txt, --xm, --picture, --icon, "
-                  "--txt-beside and --xm-beside do not apply";
-        return Parsed::Wrong;
+    if (options.ipsOnly || options.bpsOnly) {
+        const std::string only = options.ipsOnly ? "--ips-only" : "--bps-only";
+        const Format plain = options.ipsOnly ? Format::Ips : Format::Bps;
+        if (options.ipsOnly && options.bpsOnly) {
+            problem = "--ips-only and --bps-only exclude each other";
+            return Parsed::Wrong;
+        }
+        if (options.format != Format::Smaller && options.format != plain) {
+            problem = only + " and --format " + (plain == Format::Ips ? "bps" : "ips") + " exclude each other";
+            return Parsed::Wrong;
+        }
+        if (programOption) {
+            problem = only + " writes no patch program, so --stub, --txt, --xm, --picture, --icon, "
+                             "--txt-beside and --xm-beside do not apply";
+            return Parsed::Wrong;
+        }
+        options.format = plain;
     }
     if (!options.txt.empty() && !options.txtBeside.empty()) {
         problem = "--txt and --txt-beside both give the information text; give one";

@@ -1,10 +1,14 @@
 // The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--picture P] [--icon I]
-// [--txt-beside T] [--xm-beside X] [--ips-only] ORIGINAL MODIFIED OUTPUT
+// [--txt-beside T] [--xm-beside X] [--format ips|bps] [--ips-only | --bps-only] ORIGINAL MODIFIED
+// OUTPUT
 #pragma once
 #include <string>
 #include <vector>
 
 namespace mkselfpatch {
+
+// The patch format: the smaller of the two unless one is asked for.
+enum class Format { Smaller, Ips, Bps };
 
 struct Options {
     std::string stub;  // empty: the default stub
@@ -14,7 +18,9 @@ struct Options {
     std::string icon;     // carried in the program
     std::string txtBeside;  // copied beside the program
     std::string xmBeside;   // copied beside the program
-    bool ipsOnly = false;
+    Format format = Format::Smaller;
+    bool ipsOnly = false;  // a plain patch instead of a program; either sets `format` too
+    bool bpsOnly = false;
     std::string original;
     std::string modified;
     std::string output;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "patch/apply.h"
+#include "patch/bps_memory.h"
 #include "patch/container.h"
 #include "tools/mkselfpatch/text.h"
 
@@ -17,6 +18,20 @@ struct Counter final : patch::RecordSink {
         return true;
     }
 };
+
+// Compares the patched ORIGINAL with MODIFIED.
+patch::Status sameAs(const std::vector<uint8_t>& target, const std::vector<uint8_t>& modified) {
+    if (target.size() != modified.size())
+        return patch::invalid("applied to ORIGINAL it gives " + std::to_string(target.size()) + " bytes instead of " +
+                              std::to_string(modified.size()));
+    if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
+        auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
+        return patch::invalid("applied to ORIGINAL it differs from MODIFIED at position " +
+                              hex(static_cast<uint64_t>(mismatch.first - target.begin())));
+    }
+    return {};
+}
+
 }  // namespace
 
 patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
@@ -31,15 +46,17 @@ patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<u
         return patch::invalid("the record stream ends after " + std::to_string(counter.records) +
                               " records, before \"EOF\"");
     if (reader.position() + patch::headerSize != patch.size()) return patch::invalid("bytes follow \"EOF\"");
-    if (target.size() != modified.size())
-        return patch::invalid("applied to ORIGINAL it gives " + std::to_string(target.size()) + " bytes instead of " +
-                              std::to_string(modified.size()));
-    if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
-        auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
-        return patch::invalid("applied to ORIGINAL it differs from MODIFIED at position " +
-                              hex(static_cast<uint64_t>(mismatch.first - target.begin())));
-    }
-    return {};
+    return sameAs(target, modified);
+}
+
+patch::Status verifyBpsPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                             const std::vector<uint8_t>& modified) {
+    std::vector<uint8_t> target;
+    patch::Status status =
+        patch::applyBpsInMemory(original.data(), original.size(), patch.data(), patch.size(), "the patch", target);
+    if (!status.ok())
+        return patch::invalid(status.error.reason.empty() ? "the patch does not begin with \"BPS1\"" : status.error.reason);
+    return sameAs(target, modified);
 }
 
 }  // namespace mkselfpatch
