@@ -15,6 +15,9 @@ add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
 function(add_stub target entry)
   add_executable(${target} WIN32 ${entry})
   target_link_libraries(${target} PRIVATE cxx_runtime shell gui resources manifest)
+  set(unwind_script ${CMAKE_SOURCE_DIR}/cxx_runtime/no_unwind_tables.ld)
+  target_link_options(${target} PRIVATE -Wl,-T,${unwind_script})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${unwind_script})
   add_dependencies(${target} host_imagecheck)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${HOST_TOOL_imagecheck} $<TARGET_FILE:${target}>
