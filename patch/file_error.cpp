@@ -22,6 +22,7 @@ std::string errorMessage(const FileError& error) {
         case FileAction::Position: what = "Cannot set the position in "; break;
         case FileAction::Close: what = "Cannot close "; break;
         case FileAction::Delete: what = "Cannot delete "; break;
+        case FileAction::Replace: what = "Cannot replace "; break;
     }
     return what + error.path + ": " + error.reason + ".";
 }

@@ -6,7 +6,7 @@
 
 namespace patch {
 
-enum class FileAction { Open, Read, Write, Position, Close, Delete };
+enum class FileAction { Open, Read, Write, Position, Close, Delete, Replace };
 
 struct FileError {
     FileAction action = FileAction::Open;

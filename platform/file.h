@@ -54,6 +54,8 @@ public:
     bool seek(int64_t offset, From from = From::Begin);
     // Size in bytes, or -1 on error.
     int64_t size();
+    // Cuts the file to `size` bytes (no more than it holds); the position is then undefined.
+    bool truncate(int64_t size);
     // Closes the file and reports whether the system accepted the close.
     bool close();
 

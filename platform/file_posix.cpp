@@ -72,6 +72,8 @@ int64_t File::size() {
     return st.st_size;
 }
 
+bool File::truncate(int64_t size) { return ftruncate(static_cast<int>(handle_), size) == 0; }
+
 bool File::close() {
     if (handle_ == invalid) return true;
     int fd = static_cast<int>(handle_);

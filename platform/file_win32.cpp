@@ -91,6 +91,8 @@ int64_t File::size() {
     return s.QuadPart;
 }
 
+bool File::truncate(int64_t size) { return seek(size) && SetEndOfFile(toHandle(handle_)) != 0; }
+
 bool File::close() {
     if (handle_ == invalid) return true;
     HANDLE h = toHandle(handle_);
