@@ -46,6 +46,11 @@ Status checkRecords(RecordReader& reader, RecordSink* sink) {
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink) {
     Status status = checkRecords(reader, sink);
     if (!status.ok()) return status;
+    return writeRecords(reader, target);
+}
+
+Status writeRecords(RecordReader& reader, Target& target) {
+    Status status;
     reader.rewind();
     Placing placing(target);
     bool failed = false;

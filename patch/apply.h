@@ -30,4 +30,8 @@ Status checkRecords(RecordReader& reader, RecordSink* sink);
 // target. A failure while writing leaves what was written before it.
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink);
 
+// The second half of applyRecords: after checkRecords, back to the first record and every record
+// written into `target`, which is then flushed.
+Status writeRecords(RecordReader& reader, Target& target);
+
 }  // namespace patch

@@ -6,6 +6,7 @@
 
 #include "patch/container.h"
 #include "patch/target_writer.h"
+#include "patch/truncation.h"
 
 namespace patch {
 
@@ -75,14 +76,37 @@ Status listRecords(Patch& patch, RecordSink* sink) {
     return status;
 }
 
+namespace {
+
+// What follows "EOF": enough bytes for the truncation size and a check data block, and one more
+// to tell whether the patch ends after them. -1 when they cannot be read.
+constexpr size_t trailerSize = truncationSize + checkDataSize + 1;
+
+int64_t readTrailer(Patch& patch, uint8_t (&bytes)[trailerSize]) {
+    if (patch.end < 0 || !patch.container.file.seek(patch.end)) return -1;
+    return patch.container.file.read(bytes, trailerSize);
+}
+
+}  // namespace
+
 std::optional<CheckData> readCheckData(Patch& patch) {
-    uint8_t block[checkDataSize];
+    uint8_t bytes[trailerSize];
+    const int64_t n = readTrailer(patch, bytes);
+    if (n < 0) return std::nullopt;
     CheckData data;
-    if (patch.end < 0 || !patch.container.file.seek(patch.end) ||
-        patch.container.file.read(block, checkDataSize) != static_cast<int64_t>(checkDataSize) ||
-        !decodeCheckData(block, checkDataSize, data))
-        return std::nullopt;
-    return data;
+    const size_t got = static_cast<size_t>(n);
+    if (decodeCheckData(bytes, got, data)) return data;
+    if (truncationAfterEnd(bytes, got) && decodeCheckData(bytes + truncationSize, got - truncationSize, data))
+        return data;
+    return std::nullopt;
+}
+
+Status readTruncation(Patch& patch, std::optional<uint32_t>& truncation) {
+    uint8_t bytes[trailerSize];
+    const int64_t n = readTrailer(patch, bytes);
+    if (n < 0) return systemFailure(FileAction::Read, patch.container.path);
+    truncation = truncationAfterEnd(bytes, static_cast<size_t>(n));
+    return {};
 }
 
 Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
@@ -105,8 +129,18 @@ Status applyPatch(const std::string& containerPath, const std::string& targetPat
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
+    if (!(status = checkRecords(reader, sink)).ok()) return status;
+    patch.end = patch.firstRecord + static_cast<int64_t>(reader.position());
+    std::optional<uint32_t> truncation;
+    if (!(status = readTruncation(patch, truncation)).ok()) return status;
     TargetWriter writer(target.file, target.path);
-    if (!(status = applyRecords(reader, writer, sink)).ok()) return status;
+    if (!(status = writeRecords(reader, writer)).ok()) return status;
+    if (truncation) {
+        const int64_t size = target.file.size();
+        if (size < 0) return systemFailure(FileAction::Read, target.path);
+        if (size > static_cast<int64_t>(*truncation) && !target.file.truncate(*truncation))
+            return systemFailure(FileAction::Write, target.path);
+    }
     if (!(status = closeFile(patch.container)).ok()) return status;
     return closeFile(target);
 }

@@ -45,10 +45,14 @@ Status locatePatch(const std::string& containerPath, Patch& patch);
 // about each. A stream that ends before "EOF" is a read error.
 Status listRecords(Patch& patch, RecordSink* sink);
 
-// After listRecords: the check data right after "EOF", or nothing where no valid block is there
-// (a program made by hand from the stub and any IPS patch has none). A read error counts as none
-// too: the records, which matter, have been read.
+// After listRecords: the check data right after "EOF" (or after the truncation size there), or
+// nothing where no valid block is there (a program made by hand from the stub and any IPS patch
+// has none). A read error counts as none too: the records, which matter, have been read.
 std::optional<CheckData> readCheckData(Patch& patch);
+
+// After listRecords: the size the target is cut to (patch/truncation.h), if the patch gives one.
+// A read error is a read error of the patch: without the size the result would be wrong.
+Status readTruncation(Patch& patch, std::optional<uint32_t>& truncation);
 
 // "Select file" after the self copy: locate the patch, open the target (it is not written), walk
 // the records, read the check data into `check` (if given), then close the self copy and the
@@ -57,9 +61,10 @@ Status listPatch(const std::string& containerPath, const std::string& targetPath
                  std::optional<CheckData>* check = nullptr);
 
 // "Patch!" after the target backup: locate the patch, open the target, apply every record (the
-// whole stream is first read to "EOF", telling `sink` about each record, so a damaged patch
-// leaves the target untouched), then close the self copy and the target. A failure while writing
-// leaves what was written before it in the target.
+// whole stream is first read to "EOF", telling `sink` about each record, and the truncation size
+// after it, so a damaged patch leaves the target untouched), cut the target to the truncation
+// size, then close the self copy and the target. A failure while writing leaves what was written
+// before it in the target.
 Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
 
 }  // namespace patch

@@ -40,7 +40,9 @@ public:
     Next forEach(Visit&& visit);
 
     // Back to the first record. Free while the window still holds the stream from its start (a
-    // stream in memory, or a file's stream up to 256 KB); the file is read again otherwise.
+    // stream in memory, or a file's stream up to 256 KB), and the file is then not read again;
+    // otherwise it is read again from `first`. Either way the file's position may have been moved
+    // in between.
     void rewind();
     // Bytes of the stream passed so far: up to the end of the last record, or of "EOF".
     uint64_t position() const { return base_ + static_cast<uint64_t>(at_ - begin_); }

@@ -343,3 +343,37 @@ TEST(Ipsapply, APatchedFileThatIsNotModifiedIsAnError) {
                          " is not the file this patch makes: its size or CRC-32 differs. The disk may be failing, or "
                          "another program may have changed the file.\n");
 }
+
+// A patch ending in the truncation size after "EOF": --list shows the size; the target is cut to
+// it once the records are written, and read back whole where the patch has check data.
+TEST(Ipsapply, CutsTheTargetToTheTruncationSize) {
+    const Bytes original = pattern(5000, 3);
+    Bytes truncating = stream(encode(records));
+    truncating.insert(truncating.end(), {0x00, 0x00, 0x20});  // 32 bytes
+    TempFile plain(container(program(), truncating), "update.exe");
+    Bytes modified = applyModel(original, records);
+    modified.resize(32);
+    Bytes withCheck = truncating;
+    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(modified)});
+    withCheck.insert(withCheck.end(), block.begin(), block.end());
+    TempFile checked(container(program(), withCheck), "checked.exe");
+
+    for (const TempFile* c : {&plain, &checked}) {
+        SCOPED_TRACE(c->path());
+        Result r = ipsapply("--list " + shellWord(c->path()), *c);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("truncation: the target is cut to 32 bytes\n"), std::string::npos) << r.out;
+        TempFile t(original, "data.bin");
+        r = ipsapply(shellWord(c->path()) + " " + shellWord(t.path()), *c);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(t.content(), modified);
+    }
+    // A target that the records leave no longer than the size is not cut (nor grown to it).
+    Bytes beyond = stream(encode(records));
+    beyond.insert(beyond.end(), {0x00, 0x20, 0x00});  // 8192 bytes; the records reach 0x1010
+    TempFile large(container(program(), beyond), "large.exe");
+    TempFile shortTarget(pattern(10, 3), "short.bin");
+    Result r = ipsapply(shellWord(large.path()) + " " + shellWord(shortTarget.path()), large);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shortTarget.content(), applyModel(pattern(10, 3), records));
+}

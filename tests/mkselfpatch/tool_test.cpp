@@ -208,11 +208,11 @@ const Case cases[] = {
      "no further than position 0x100FFFD"},
     {"a shorter MODIFIED",
      [] {
-         Pair p = changedAt(10000, {});
-         p.modified.pop_back();
+         Pair p = changedAt(10000, {20, 8999});
+         p.modified.resize(9000);
          return p;
      },
-     "never truncates"},
+     nullptr},
 };
 
 class MkselfpatchPairs : public MkselfpatchTool, public testing::WithParamInterface<Case> {};

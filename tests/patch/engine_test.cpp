@@ -322,3 +322,58 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
         EXPECT_TRUE(run.target == applyModel(target, *c.records));
     }
 }
+
+// The truncation size: exactly three bytes after "EOF" (or three bytes and then the check data)
+// cut the target once every record is written, records beyond the size included; a target no
+// longer than the size stays as it is; other bytes after "EOF" are no size.
+TEST(Engine, CutsTheTargetToTheTruncationSizeAfterTheRecords) {
+    const patch::CheckData check{{100, 0x12345678u}, {60, 0x9ABCDEF0u}};
+    const std::string block = patch::encodeCheckData(check);
+    const Bytes size60 = {0x00, 0x00, 0x3C};
+    Bytes sizeThenBlock = size60;
+    sizeThenBlock.insert(sizeThenBlock.end(), block.begin(), block.end());
+    Bytes sizeThenOther = size60;
+    sizeThenOther.push_back('x');
+    Bytes blockThenSize(block.begin(), block.end());
+    blockThenSize.insert(blockThenSize.end(), size60.begin(), size60.end());
+    const std::vector<ModelRecord> records = {dataRecord(10, {1, 2, 3}), rleRecord(70, 20, 9)};
+    const struct {
+        const char* name;
+        Bytes after;
+        size_t targetSize;
+        std::optional<uint32_t> truncation;
+        bool checkData;
+    } cases[] = {
+        {"three bytes", size60, 100, 60, false},
+        {"three bytes and the check data", sizeThenBlock, 100, 60, true},
+        {"the check data alone", Bytes(block.begin(), block.end()), 100, std::nullopt, true},
+        {"the check data and then three bytes", blockThenSize, 100, std::nullopt, true},
+        {"four bytes", sizeThenOther, 100, std::nullopt, false},
+        {"two bytes", Bytes{0x00, 0x3C}, 100, std::nullopt, false},
+        {"a target already shorter, grown by a record", size60, 50, 60, false},
+        {"size zero", Bytes{0, 0, 0}, 100, 0, false},
+        {"a size beyond the result", Bytes{0x00, 0x00, 0xC8}, 100, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes patchBytes = stream(encode(records));
+        patchBytes.insert(patchBytes.end(), c.after.begin(), c.after.end());
+        const Bytes program = container(image(500), patchBytes);
+        const Bytes target = pattern(c.targetSize, 1);
+
+        TempFile p(program, "patch.exe_backup");
+        patch::Patch located;
+        ASSERT_TRUE(patch::locatePatch(p.path(), located).ok());
+        ASSERT_TRUE(patch::listRecords(located, nullptr).ok());
+        std::optional<uint32_t> truncation;
+        ASSERT_TRUE(patch::readTruncation(located, truncation).ok());
+        EXPECT_EQ(truncation, c.truncation);
+        EXPECT_EQ(patch::readCheckData(located).has_value(), c.checkData);
+
+        Bytes expected = applyModel(target, records);
+        if (c.truncation && expected.size() > *c.truncation) expected.resize(*c.truncation);
+        Outcome run = runPatch(program, target);
+        ASSERT_TRUE(run.status.ok()) << patch::errorMessage(run.status.error);
+        EXPECT_EQ(run.target, expected);
+    }
+}

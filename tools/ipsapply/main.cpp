@@ -3,7 +3,7 @@
 // Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
-// if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
+// and the truncation size if CONTAINER has them; with no TARGET it only lists. --backup first copies TARGET to
 // TARGET_backup; if that fails nothing is patched. Where CONTAINER has check data, a TARGET that
 // is already patched or is another file is refused unless --force is given, and a TARGET that was
 // the right file is read back after patching and compared with the file the patch makes.
@@ -76,20 +76,33 @@ int report(const patch::Status& status) {
     return 1;
 }
 
-// Walks the container's records (telling `printer`, if given) and reads its check data.
-patch::Status walk(const std::string& container, Printer* printer, std::optional<patch::CheckData>& check) {
+// What the patch says besides its records.
+struct Trailer {
+    std::optional<patch::CheckData> check;
+    std::optional<uint32_t> truncation;
+};
+
+void printTrailer(const Trailer& trailer) {
+    printCheckData(trailer.check);
+    if (trailer.truncation)
+        platform::writeOut("truncation: the target is cut to " + std::to_string(*trailer.truncation) + " bytes\n");
+}
+
+// Walks the container's records (telling `printer`, if given) and reads what follows them.
+patch::Status walk(const std::string& container, Printer* printer, Trailer& trailer) {
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) check = patch::readCheckData(located);
+    if (status.ok()) trailer.check = patch::readCheckData(located);
+    if (status.ok()) status = patch::readTruncation(located, trailer.truncation);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
 }
 
 int listOnly(const std::string& container, Printer& printer) {
-    std::optional<patch::CheckData> check;
-    const int result = report(walk(container, &printer, check));
-    if (result == 0) printCheckData(check);
+    Trailer trailer;
+    const int result = report(walk(container, &printer, trailer));
+    if (result == 0) printTrailer(trailer);
     return result;
 }
 
@@ -131,8 +144,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     if (count == 1) return listOnly(paths[0], printer);
 
     const std::string& target = paths[1];
-    std::optional<patch::CheckData> check;
-    if (int result = report(walk(paths[0], nullptr, check))) return result;
+    Trailer trailer;
+    if (int result = report(walk(paths[0], nullptr, trailer))) return result;
+    const std::optional<patch::CheckData>& check = trailer.check;
     patch::Match match = patch::Match::Other;
     if (check)
         if (int result = checkTarget(target, *check, force, match); result >= 0) return result;
@@ -148,7 +162,7 @@ int toolMain(const std::vector<std::string>& arguments) {
     }
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
-    if (list) printCheckData(check);
+    if (list) printTrailer(trailer);
     if (check && match == patch::Match::Original)
         if (const std::string problem = patch::patchedFileProblem(target, check->modified); !problem.empty())
             return fail(problem);

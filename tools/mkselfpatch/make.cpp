@@ -8,6 +8,7 @@
 #include "patch/crc32.h"
 #include "patch/ips.h"
 #include "patch/texts.h"
+#include "patch/truncation.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/path.h"
@@ -68,11 +69,10 @@ std::string defaultStub(std::string& looked) {
 
 bool explainRefusal(const Encoded& encoded, const Input& original, const Input& modified) {
     if (encoded.status == Encoded::Status::Shorter)
-        return error("MODIFIED " + quoted(modified.path) + " (" +
-                     std::to_string(modified.bytes.size()) + " bytes) is shorter than ORIGINAL " +
-                     quoted(original.path) + " (" + std::to_string(original.bytes.size()) +
-                     " bytes). A patch program never truncates the file it patches, so this "
-                     "change cannot be made by one");
+        return error("MODIFIED " + quoted(modified.path) + " (" + std::to_string(modified.bytes.size()) +
+                     " bytes) is shorter than ORIGINAL " + quoted(original.path) +
+                     ", but an IPS patch can cut a file to no more than " +
+                     std::to_string(patch::maxTruncation) + " bytes");
     std::string limit = hex(patch::limitEnd - 1) + " (" + std::to_string(patch::limitEnd - 1) + ")";
     if (encoded.unreachable >= original.bytes.size())
         return error("MODIFIED " + quoted(modified.path) + " is " +

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "patch/apply.h"
 #include "patch/container.h"
+#include "patch/truncation.h"
 #include "tools/mkselfpatch/text.h"
 
 namespace mkselfpatch {
@@ -33,10 +35,13 @@ bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& 
         problem = "the record stream ends after " + std::to_string(counter.records) + " records, before \"EOF\"";
         return false;
     }
-    if (reader.position() + patch::headerSize != patch.size()) {
+    const size_t end = reader.position() + patch::headerSize;
+    const std::optional<uint32_t> truncation = patch::truncationAfterEnd(patch.data() + end, patch.size() - end);
+    if (end + (truncation ? patch::truncationSize : 0) != patch.size()) {
         problem = "bytes follow \"EOF\"";
         return false;
     }
+    if (truncation && target.size() > *truncation) target.resize(*truncation);
     if (target.size() != modified.size()) {
         problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
                   " bytes instead of " + std::to_string(modified.size());

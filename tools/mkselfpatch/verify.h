@@ -7,7 +7,7 @@
 
 namespace mkselfpatch {
 
-// `patch` runs from "PATCH" to "EOF". False with a description of the first fault otherwise.
+// `patch` runs from "PATCH" to "EOF", or to the truncation size after it. False with a description of the first fault otherwise.
 bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
                  const std::vector<uint8_t>& modified, std::string& problem);
 
