@@ -37,7 +37,27 @@ std::string backupNotCreatedText(const std::string& targetPath) {
 }
 
 std::string replaceBackupQuestion(const std::string& targetPath) {
-    return "Replace the existing backup copy " + platform::fileNameOf(targetPath) + "_backup?";
+    const std::string name = platform::fileNameOf(targetPath);
+    return name + "_backup already exists and is not a copy of " + name +
+           " as it is now (it may be the only unpatched copy). Replace it with a copy of " + name +
+           " before patching?";
+}
+
+std::string readOnlyQuestion(const std::string& targetPath) {
+    return targetPath + " is read-only. Make it writable and patch it?";
+}
+
+std::string restoreQuestion(const std::string& targetPath) {
+    return "This file is already patched. Restore the unpatched file from " + platform::fileNameOf(targetPath) +
+           "_backup?";
+}
+
+std::string restoredText(const std::string& targetPath) {
+    return "The unpatched file has been restored from " + platform::fileNameOf(targetPath) + "_backup.";
+}
+
+std::string temporaryFileRefusal(const std::string& path) {
+    return path + " is a temporary file of this patch program: it cannot be patched. Please choose the file to patch.";
 }
 
 std::string needsAdministratorText(const std::string& path) {

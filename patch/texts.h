@@ -26,9 +26,21 @@ std::string selfCopyNotCreatedText(const std::string& programPath);
 std::string backupCreatedText(const std::string& targetPath);
 // "Backup copy of the file NAME_backup has not been created!"
 std::string backupNotCreatedText(const std::string& targetPath);
-// "Replace the existing backup copy NAME_backup?"
+// Asked before an existing NAME_backup that differs from the target is replaced: Yes replaces it
+// and patches, No keeps it and patches, Cancel patches nothing.
 std::string replaceBackupQuestion(const std::string& targetPath);
 extern const char patchWithoutBackupQuestion[];  // "Patch the file without a backup copy?"
+
+// "PATH is read-only. Make it writable and patch it?"
+std::string readOnlyQuestion(const std::string& targetPath);
+
+// Undoing a patch: the question for a patched target whose NAME_backup is the unpatched file, and
+// what the window and ipsapply say once it is back.
+std::string restoreQuestion(const std::string& targetPath);
+std::string restoredText(const std::string& targetPath);
+
+// A file of the temporary form (patch/replacement.h) chosen as the target.
+std::string temporaryFileRefusal(const std::string& path);
 
 // "PATH cannot be changed without administrator rights.", after the system refused PATH for want
 // of them; the window and the tools go on with how to get them.

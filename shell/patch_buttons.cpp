@@ -9,11 +9,14 @@
 #include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/record_table.h"
+#include "patch/replacement.h"
+#include "patch/restore.h"
 #include "patch/target_backup.h"
 #include "patch/texts.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "platform/read_only.h"
 #include "shell/Unit1.h"
 #include "shell/elevation.h"
 #include "shell/program_file.h"
@@ -24,6 +27,20 @@ namespace {
 // What the target must be after "Patch!": set by "Select file" when the patch's check data knew
 // the target as the file the patch was made for, so that the result can be read back.
 std::optional<patch::FileSum> ExpectedResult;
+
+// Puts the unpatched file back from the target backup; the status line says so. A failure leaves
+// the target as it was and is shown.
+void RestoreTarget(const std::string& target, const patch::FileSum& original) {
+    const patch::Status status = patch::restoreBackup(target, original);
+    if (!status.ok()) {
+        gui::showMessage(patch::errorMessage(status.error).c_str());
+        return;
+    }
+    MainForm& self = *MainFormInstance;
+    self.Label1->setText("     Status: unpatched file restored!");
+    self.Label1->setTextColour(0x8000);
+    gui::showMessage(patch::restoredText(target).c_str());
+}
 
 // With the patch's check data, which file the target is: the right file is selected, a file
 // already patched is not, another file only if the user says so. False when it is not selected.
@@ -40,7 +57,11 @@ bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
         ExpectedResult = check.modified;
         return true;
     case patch::Match::Modified:
-        gui::showMessage(patch::alreadyPatchedText);
+        if (patch::backupIsOriginal(target, check)) {
+            if (gui::askYesNo(patch::restoreQuestion(target).c_str())) RestoreTarget(target, check.original);
+        } else {
+            gui::showMessage(patch::alreadyPatchedText);
+        }
         return false;
     case patch::Match::Other:
         break;
@@ -86,12 +107,17 @@ patch::RecordTable& NewListing(gui::StringGrid& grid) {
 }
 
 // The target backup that "Create a backup copy of the file" asks for. A different file already
-// there is replaced only if the user says so (kept, it is the way back); when no backup can be
-// made, the user decides whether to patch without one. False when nothing is to be patched.
+// there is replaced only if the user says so (kept, it is the way back; Cancel patches nothing);
+// when no backup can be made, the user decides whether to patch without one. False when nothing
+// is to be patched.
 bool MakeTargetBackup(const std::string& target) {
-    if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
-        !gui::askYesNo(patch::replaceBackupQuestion(target).c_str()))
-        return true;
+    if (patch::existingBackup(target) == patch::ExistingBackup::Different) {
+        switch (gui::askYesNoCancel(patch::replaceBackupQuestion(target).c_str())) {
+        case gui::Answer::Yes: break;
+        case gui::Answer::No: return true;
+        case gui::Answer::Cancel: return false;
+        }
+    }
     if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
         gui::showMessage(patch::backupCreatedText(target).c_str());
         return true;
@@ -123,6 +149,15 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
     }
 }
 
+// A target marked read-only is made writable if the user says so. False when it stays read-only.
+bool AcceptReadOnly(const std::string& target) {
+    if (!platform::isReadOnly(target.c_str())) return true;
+    if (!gui::askYesNo(patch::readOnlyQuestion(target).c_str())) return false;
+    if (platform::makeWritable(target.c_str())) return true;
+    gui::showMessage(patch::errorMessage(patch::systemError(patch::FileAction::Write, target)).c_str());
+    return false;
+}
+
 // "Select file" once the target is chosen: a fresh self copy, the patch located in it and every
 // record listed, with the target opened for writing but not written, so that a damaged patch or
 // an unwritable target is refused before "Patch!" changes anything. The program's own files are
@@ -135,6 +170,11 @@ void SelectTarget(MainForm& self) {
         gui::showMessage(refusal.c_str());
         return;
     }
+    if (patch::isTemporaryPath(target)) {
+        gui::showMessage(patch::temporaryFileRefusal(target).c_str());
+        return;
+    }
+    if (!AcceptReadOnly(target)) return;
     FileSelected = 1;
     patch::RecordTable& table = NewListing(*self.RecordGrid);
     MakeOrReportSelfCopy(program);

@@ -14,7 +14,13 @@ TEST(Texts, PathsAndMessages) {
     EXPECT_EQ(patch::backupCreatedText("/games/data.bin"), "Backup copy of the file: data.bin_backup");
     EXPECT_EQ(patch::backupNotCreatedText("data.bin"),
               "Backup copy of the file data.bin_backup has not been created!");
-    EXPECT_EQ(patch::replaceBackupQuestion("/games/data.bin"), "Replace the existing backup copy data.bin_backup?");
+    EXPECT_EQ(patch::replaceBackupQuestion("/games/data.bin"),
+              "data.bin_backup already exists and is not a copy of data.bin as it is now (it may be the only "
+              "unpatched copy). Replace it with a copy of data.bin before patching?");
+    EXPECT_EQ(patch::readOnlyQuestion("/games/data.bin"), "/games/data.bin is read-only. Make it writable and patch it?");
+    EXPECT_EQ(patch::restoreQuestion("/games/data.bin"),
+              "This file is already patched. Restore the unpatched file from data.bin_backup?");
+    EXPECT_EQ(patch::restoredText("/games/data.bin"), "The unpatched file has been restored from data.bin_backup.");
     EXPECT_STREQ(patch::patchWithoutBackupQuestion, "Patch the file without a backup copy?");
 }
 
@@ -26,6 +32,7 @@ TEST(Texts, FileErrors) {
         {patch::FileAction::Position, "Cannot set the position in C:\\Games\\data.bin: Why."},
         {patch::FileAction::Close, "Cannot close C:\\Games\\data.bin: Why."},
         {patch::FileAction::Delete, "Cannot delete C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Replace, "Cannot replace C:\\Games\\data.bin: Why."},
     };
     for (auto [action, text] : cases)
         EXPECT_EQ(patch::errorMessage({action, "C:\\Games\\data.bin", "Why"}), text);

@@ -98,7 +98,7 @@ stop() {
   harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE" >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
 }
 
-# hold PATH none|rw: another program holds PATH open (see holdfile.cpp); its PID in HOLDER.
+# hold PATH none|rw|read: another program holds PATH open (see holdfile.cpp); its PID in HOLDER.
 hold() {
   harness_launch "$HOLDFILE" "$(winpath "$1")" "$2" "$(winpath "$CASE/held")"
   HOLDER=$HARNESS_PID
@@ -109,4 +109,5 @@ waiting='status:      Status: waiting... (black)'
 selected='status:      Status: file selected! (blue)'
 done_='status:      Status: done! (green)'
 dialog='dialog:  Please open the file...'
+replace_backup='question: data.bin_backup already exists and is not a copy of data.bin as it is now (it may be the only unpatched copy). Replace it with a copy of data.bin before patching? (Yes/No/Cancel, default: Cancel)'
 select_steps() { echo "click:Select file"; echo "open:$(winpath "$CASE/data.bin")"; }

@@ -4,8 +4,8 @@
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
 # behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
 # patches that cannot be used; file-errors; names: names outside the system code page; own-files;
-# backup-questions; foreign-messages; check-data; huge-patch), which run side by side as tests of
-# their own.
+# backup-questions; foreign-messages; check-data; huge-patch; shrinking: patches that cut the file;
+# undo; read-only), which run side by side as tests of their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 PARTS=("${@:3}")
@@ -19,6 +19,19 @@ empty_patch() { patch_to printf '%s' "$ORIGINAL"; }
 # Four runs of 64 KB after the usual changes: more than the small disk holds.
 big_modified() { expected; head -c 77 /dev/zero; head -c 262140 /dev/zero | tr '\0' Z; }
 big_patch() { patch_to big_modified; }
+
+# What mkselfpatch appends to the stub for a patch from ORIGINAL to what a command prints: the
+# patch and the check data of both files. checked_patch: to the expected result.
+program_to() {
+  local dir="$HARNESS_DIR/checked"
+  mkdir -p "$dir"
+  printf '%s' "$ORIGINAL" >"$dir/original"
+  "$@" >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch with check data for $*" >&2; return 1; }
+  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
+}
+checked_patch() { program_to expected; }
 
 # --- select, patch, the self copy ----------------------------------------------------------------
 if part paths; then
@@ -74,7 +87,7 @@ check "patched after the backup" same_as_expected "$CASE/data.bin"
 # The backup from the first patching now differs from the target: replaced only when the user
 # says so (the backup questions part answers No as well).
 drive "second backup replaces the first" "$dialog
-question: Replace the existing backup copy data.bin_backup? (default: No)
+$replace_backup
 message: Backup copy of the file: data.bin_backup
 message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! answer:Yes \
   message message
@@ -283,7 +296,7 @@ fi
 # --- the backup questions ------------------------------------------------------------------------
 if part backup-questions; then
 without='question: Patch the file without a backup copy? (default: No)'
-replace='question: Replace the existing backup copy data.bin_backup? (default: No)'
+replace=$replace_backup
 not_created='message: Backup copy of the file data.bin_backup has not been created!'
 
 # A folder of the backup's name: no backup can be made. No (or Enter) ends the click with nothing
@@ -311,16 +324,24 @@ check "patched after Yes" same_as_expected "$CASE/data.bin"
 check "the folder of the backup's name stays" test -d "$CASE/data.bin_backup"
 stop
 
-# An earlier backup that differs from the target: No keeps it and patches without a new one; Yes
-# replaces it.
+# An earlier backup that differs from the target: Cancel (and Enter) patch nothing, No keeps it
+# and patches without a new one, Yes replaces it.
 new_case earlier-backup
 printf 'the original from an earlier run' >"$CASE/data.bin_backup"
 start
-drive "a different backup: No" "$dialog
+drive "a different backup: Cancel" "$dialog
 $replace
+$selected
+enabled: Patch! 1" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! answer:Cancel status enabled:Patch!
+check "nothing written after Cancel" unchanged "$CASE/data.bin"
+drive "a different backup: Enter" "$replace
+$selected" click:Patch! answer:Enter status
+check "nothing written after Enter" unchanged "$CASE/data.bin"
+check "the earlier backup is kept after Cancel" test "$(cat "$CASE/data.bin_backup")" = 'the original from an earlier run'
+drive "a different backup: No" "$replace
 message: Operation completed!
-$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
-  click:Patch! answer:No message status
+$done_" click:Patch! answer:No message status
 check "the earlier backup is kept" test "$(cat "$CASE/data.bin_backup")" = 'the original from an earlier run'
 check "patched without a new backup" same_as_expected "$CASE/data.bin"
 printf '%s' "$ORIGINAL" >"$CASE/data.bin"
@@ -381,17 +402,6 @@ fi
 
 # --- check data: the file the patch was made for ---------------------------------------------------
 if part check-data; then
-# The program as mkselfpatch makes it: the patch followed by the check data of ORIGINAL and of
-# the expected result.
-checked_patch() {
-  local dir="$HARNESS_DIR/checked"
-  mkdir -p "$dir"
-  printf '%s' "$ORIGINAL" >"$dir/original"
-  expected >"$dir/modified"
-  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
-    { echo "FAIL mkselfpatch with check data" >&2; return 1; }
-  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
-}
 patched='message: This file is already patched.'
 another="question: This file is not the one this patch was made for. Patch it anyway?
 
@@ -441,6 +451,115 @@ drive "a dropped right file" "$selected
 message: Operation completed!
 $done_" status click:Patch! message status
 check "the dropped right file is patched" same_as_expected "$CASE/data.bin"
+stop
+fi
+
+# --- patches that make the file shorter ------------------------------------------------------------
+if part shrinking; then
+# A patch as other IPS tools write it: a record, "EOF", then the new size in three bytes.
+hand_shrinking() { printf 'PATCH\x00\x00\x02\x00\x02xyEOF\x00\x00\x08'; }
+new_case shrinking-by-hand hand_shrinking
+start
+drive "a patch that cuts the file" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "the file ends at the size the patch gives" test "$(cat "$CASE/data.bin")" = '01xy4567'
+stop
+
+# mkselfpatch from ORIGINAL to a shorter file: the result is read back whole.
+shorter() { printf '01xyz567'; }
+new_case shrinking-mkselfpatch "program_to shorter"
+start
+drive "a patch from mkselfpatch that cuts the file" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "the file is the shorter MODIFIED" test "$(cat "$CASE/data.bin")" = '01xyz567'
+stop
+fi
+
+# --- undo: the unpatched file back from the backup ------------------------------------------------
+if part undo; then
+restore_question='question: This file is already patched. Restore the unpatched file from data.bin_backup? (default: No)'
+new_case undo checked_patch
+expected >"$CASE/data.bin"
+printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
+start
+drive "a patched file with the unpatched backup: No" "$dialog
+$restore_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "No leaves the patched file" same_as_expected "$CASE/data.bin"
+drive "a patched file with the unpatched backup: Yes" "$dialog
+$restore_question
+message: The unpatched file has been restored from data.bin_backup.
+status:      Status: unpatched file restored! (green)" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  answer:Yes message status
+check "the file is unpatched again" unchanged "$CASE/data.bin"
+check "the backup stays as it was" unchanged "$CASE/data.bin_backup"
+check "no temporary file is left" missing "$CASE/data.bin.selfpatch-temp"
+drive "the restored file is patched again" "$dialog
+$selected
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
+check "patched again" same_as_expected "$CASE/data.bin"
+stop
+
+# Another program reads the file (sharing it for reading and writing, not for deletion): it cannot
+# be replaced, and stays as it was.
+new_case undo-held checked_patch
+expected >"$CASE/data.bin"
+printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
+hold "$CASE/data.bin" read
+start
+drive "a held file cannot be restored" "$dialog
+$restore_question
+message: Cannot replace $(winpath "$CASE/data.bin"): Sharing violation.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes message status
+stop
+harness_end "$HOLDER"
+check "the held file stays patched" same_as_expected "$CASE/data.bin"
+check "the backup of the held file stays" unchanged "$CASE/data.bin_backup"
+check "no temporary file is left after the failure" missing "$CASE/data.bin.selfpatch-temp"
+
+# A backup that is not the unpatched file: no question.
+new_case undo-other-backup checked_patch
+expected >"$CASE/data.bin"
+printf 'another file' >"$CASE/data.bin_backup"
+start
+drive "a patched file with another backup" "$dialog
+message: This file is already patched.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+stop
+
+# The temporary name is refused as the target.
+new_case temporary-target
+cp "$CASE/data.bin" "$CASE/data.bin.selfpatch-temp"
+start
+drive "a temporary file is refused" "$dialog
+message: $(winpath "$CASE/data.bin.selfpatch-temp") is a temporary file of this patch program: it cannot be patched. Please choose the file to patch.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin.selfpatch-temp")" message status
+check "the temporary file is untouched" unchanged "$CASE/data.bin.selfpatch-temp"
+stop
+fi
+
+# --- a read-only target ------------------------------------------------------------------------------
+if part read-only; then
+read_only_question="question: $(winpath "$HARNESS_DIR/read-only-attribute/data.bin") is read-only. Make it writable and patch it? (default: No)"
+new_case read-only-attribute
+chmod 444 "$CASE/data.bin"
+start
+drive "a read-only target: No" "$dialog
+$read_only_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "No leaves it read-only" test "$(stat -c %a "$CASE/data.bin")" = 444
+check "No leaves it unchanged" unchanged "$CASE/data.bin"
+drive "a read-only target: Yes" "$dialog
+$read_only_question
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "Yes makes it writable" test "$(stat -c %a "$CASE/data.bin")" != 444
+check "Yes patches it" same_as_expected "$CASE/data.bin"
 stop
 fi
 
