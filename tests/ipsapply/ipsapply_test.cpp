@@ -377,3 +377,59 @@ TEST(Ipsapply, CutsTheTargetToTheTruncationSize) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(shortTarget.content(), applyModel(pattern(10, 3), records));
 }
+
+// --restore: TARGET_backup back in TARGET's place when the check data knows TARGET as patched and
+// the backup as the unpatched file; refused, with nothing changed, otherwise.
+TEST(Ipsapply, RestoresTheUnpatchedFileFromTheBackup) {
+    const Bytes original = pattern(40, 3), modified = applyModel(original, records);
+    TempFile c(checkedProgram(original), "update.exe");
+    TempFile plain(container(program(), stream(encode(records))), "plain.exe");
+    const struct {
+        const char* name;
+        const TempFile* container;
+        Bytes target;
+        const Bytes* backup;  // none: no backup
+        int status;
+        std::string says;  // the end of stderr's first line
+    } cases[] = {
+        {"patched, with the unpatched backup", &c, modified, &original, 0,
+         "The unpatched file has been restored from data.bin_backup."},
+        {"not patched", &c, original, &original, 1, " is not the file this patch makes. Nothing was restored."},
+        {"another backup", &c, modified, &modified, 1,
+         "data.bin_backup is not the file this patch was made for. Nothing was restored."},
+        {"no backup", &c, modified, nullptr, 1,
+         "data.bin_backup is not the file this patch was made for. Nothing was restored."},
+        {"no check data", &plain, modified, &original, 1,
+         "data.bin_backup is the unpatched file. Nothing was restored."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempFile t(k.target, "data.bin");
+        if (k.backup) writeAll(t.path() + "_backup", *k.backup);
+        Result r = ipsapply("--restore " + shellWord(k.container->path()) + " " + shellWord(t.path()), c);
+        EXPECT_EQ(r.status, k.status);
+        ASSERT_GE(r.err.size(), k.says.size() + 1) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - k.says.size() - 1), k.says + "\n");
+        EXPECT_EQ(t.content(), k.status == 0 ? original : k.target);
+        if (k.backup) {
+            EXPECT_EQ(readAll(t.path() + "_backup"), *k.backup);
+        }
+        EXPECT_FALSE(exists(t.path() + ".selfpatch-temp"));
+    }
+    for (const char* arguments : {"--restore x", "--restore --list x y", "--restore --backup x y", "--restore --force x y"}) {
+        Result r = ipsapply(arguments, c);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;
+    }
+}
+
+// The temporary name beside a file is never a target.
+TEST(Ipsapply, RefusesATemporaryFileAsTheTarget) {
+    TempFile c(container(program(), stream(encode(records))), "update.exe");
+    TempFile t(pattern(40, 3), "data.bin.selfpatch-temp");
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, t.path() + " is a temporary file of this patch program: it cannot be patched. Please choose the "
+                                "file to patch.\n");
+    EXPECT_EQ(t.content(), pattern(40, 3));
+}

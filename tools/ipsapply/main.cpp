@@ -1,14 +1,17 @@
 // ipsapply [--list] [--backup] [--force] CONTAINER TARGET
+// ipsapply --restore CONTAINER TARGET
 //
 // Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
-// and the truncation size if CONTAINER has them; with no TARGET it only lists. --backup first copies TARGET to
-// TARGET_backup; if that fails nothing is patched. Where CONTAINER has check data, a TARGET that
-// is already patched or is another file is refused unless --force is given, and a TARGET that was
-// the right file is read back after patching and compared with the file the patch makes.
-// Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
-// (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
+// and the truncation size if CONTAINER has them; with no TARGET it only lists. --backup first
+// copies TARGET to TARGET_backup; if that fails nothing is patched. Where CONTAINER has check
+// data, a TARGET that is already patched or is another file is refused unless --force is given,
+// and a TARGET that was the right file is read back after patching and compared with the file
+// the patch makes. --restore puts TARGET_backup back in TARGET's place (through a temporary file
+// beside it) when the check data knows TARGET as the patched file and the backup as the unpatched
+// one. Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are
+// UTF-8 (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +20,8 @@
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
+#include "patch/replacement.h"
+#include "patch/restore.h"
 #include "patch/texts.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -34,7 +39,8 @@ struct Printer final : patch::RecordSink {
 
 int usage() {
     platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
-                         "       ipsapply --list CONTAINER\n");
+                         "       ipsapply --list CONTAINER\n"
+                         "       ipsapply --restore CONTAINER TARGET\n");
     return 1;
 }
 
@@ -119,10 +125,32 @@ int checkTarget(const std::string& target, const patch::CheckData& check, bool f
                 " Nothing was written; --force patches it anyway.");
 }
 
+// --restore: puts TARGET_backup in TARGET's place when the check data knows TARGET as the patched
+// file and the backup as the unpatched one.
+int restore(const std::string& container, const std::string& target) {
+    Trailer trailer;
+    if (int result = report(walk(container, nullptr, trailer))) return result;
+    const std::string backup = patch::backupPathOf(target);
+    if (!trailer.check)
+        return fail(container + " has no check data: nothing tells whether " + backup +
+                    " is the unpatched file. Nothing was restored.");
+    patch::Match match;
+    uint64_t size = 0;
+    patch::FileError error;
+    if (!patch::matchFile(target, *trailer.check, match, size, error)) return fail(patch::errorMessage(error));
+    if (match != patch::Match::Modified)
+        return fail(target + " is not the file this patch makes. Nothing was restored.");
+    if (!patch::backupIsOriginal(target, *trailer.check))
+        return fail(backup + " is not the file this patch was made for. Nothing was restored.");
+    if (int result = report(patch::restoreBackup(target, trailer.check->original))) return result;
+    platform::writeError(patch::restoredText(target) + "\n");
+    return 0;
+}
+
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
-    bool list = false, backup = false, force = false;
+    bool list = false, backup = false, force = false, undo = false;
     std::string paths[2];
     int count = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -133,12 +161,17 @@ int toolMain(const std::vector<std::string>& arguments) {
             backup = true;
         else if (argument == "--force")
             force = true;
+        else if (argument == "--restore")
+            undo = true;
         else if ((!argument.empty() && argument[0] == '-') || count == 2)
             return usage();
         else
             paths[count++] = argument;
     }
-    if (count == 0 || (count == 1 && (!list || backup || force))) return usage();
+    if (count == 0 || (count == 1 && (!list || backup || force || undo))) return usage();
+    if (undo && (count != 2 || list || backup || force)) return usage();
+    if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(patch::temporaryFileRefusal(paths[1]));
+    if (undo) return restore(paths[0], paths[1]);
 
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
