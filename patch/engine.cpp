@@ -80,7 +80,7 @@ namespace {
 
 // What follows "EOF": enough bytes for the truncation size and a check data block, and one more
 // to tell whether the patch ends after them. -1 when they cannot be read.
-constexpr size_t trailerSize = truncationSize + checkDataSize + 1;
+constexpr size_t trailerSize = truncationSize + headeredCheckDataSize + 1;
 
 int64_t readTrailer(Patch& patch, uint8_t (&bytes)[trailerSize]) {
     if (patch.end < 0 || !patch.container.file.seek(patch.end)) return -1;

@@ -7,8 +7,8 @@ namespace patch {
 
 std::optional<uint32_t> truncationAfterEnd(const uint8_t* bytes, size_t n) {
     CheckData check;
-    if (n == truncationSize || (n >= truncationSize + checkDataSize &&
-                                decodeCheckData(bytes + truncationSize, n - truncationSize, check)))
+    if (n == truncationSize ||
+        (n > truncationSize && decodeCheckData(bytes + truncationSize, n - truncationSize, check)))
         return decoding::offsetAt(bytes);
     return std::nullopt;
 }

@@ -146,8 +146,7 @@ void throughTheEngine(const Bytes& stream, const Bytes& original, uint8_t shape)
         // file is cut to.
         const size_t after = stream.size() - model.end;
         patch::CheckData check;
-        if (after == 3 || (after >= 3 + patch::checkDataSize &&
-                           patch::decodeCheckData(stream.data() + model.end + 3, after - 3, check))) {
+        if (after == 3 || (after > 3 && patch::decodeCheckData(stream.data() + model.end + 3, after - 3, check))) {
             const size_t cut = size_t{stream[model.end]} << 16 | size_t{stream[model.end + 1]} << 8 | stream[model.end + 2];
             if (expected.size() > cut) expected.resize(cut);
         }

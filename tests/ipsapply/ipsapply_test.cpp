@@ -280,7 +280,7 @@ patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0,
 Bytes checkedProgram(const Bytes& original, const Bytes* claimed = nullptr) {
     const Bytes modified = applyModel(original, records);
     Bytes withCheck = stream(encode(records));
-    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(claimed ? *claimed : modified)});
+    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(claimed ? *claimed : modified), {}});
     withCheck.insert(withCheck.end(), block.begin(), block.end());
     return container(program(), withCheck);
 }
@@ -354,7 +354,7 @@ TEST(Ipsapply, CutsTheTargetToTheTruncationSize) {
     Bytes modified = applyModel(original, records);
     modified.resize(32);
     Bytes withCheck = truncating;
-    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(modified)});
+    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(modified), {}});
     withCheck.insert(withCheck.end(), block.begin(), block.end());
     TempFile checked(container(program(), withCheck), "checked.exe");
 

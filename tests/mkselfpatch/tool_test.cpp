@@ -291,6 +291,25 @@ TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
                                        patch::checkDataSize, check));
     EXPECT_TRUE(check.original == (patch::FileSum{p.original.size(), patch::crc32(0, p.original.data(), p.original.size())}));
     EXPECT_TRUE(check.modified == (patch::FileSum{p.modified.size(), patch::crc32(0, p.modified.data(), p.modified.size())}));
+    EXPECT_FALSE(check.afterHeader);
+}
+
+// An ORIGINAL of a headered dump's size (512 more than a multiple of 1024): the check data also
+// holds both files' CRC-32s from byte 512 on.
+TEST_F(MkselfpatchTool, AHeaderedOriginalAddsTheCrcsAfterTheHeader) {
+    Pair p = changedAt(5 * 1024 + 512, {10, 4000});
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    ASSERT_EQ(mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
+                           (dir / "p.exe").string()}).status, 0);
+    const Bytes program = readFile(dir / "p.exe");
+    ASSERT_GT(program.size(), patch::headeredCheckDataSize);
+    patch::CheckData check;
+    ASSERT_TRUE(patch::decodeCheckData(program.data() + program.size() - patch::headeredCheckDataSize,
+                                       patch::headeredCheckDataSize, check));
+    ASSERT_TRUE(check.afterHeader);
+    EXPECT_EQ(check.afterHeader->original, patch::crc32(0, p.original.data() + 512, p.original.size() - 512));
+    EXPECT_EQ(check.afterHeader->modified, patch::crc32(0, p.modified.data() + 512, p.modified.size() - 512));
 }
 
 TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {

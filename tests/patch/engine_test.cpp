@@ -278,7 +278,7 @@ TEST(Listing, Rows) {
 // the reader's window; absent in a program made by hand and where the block is cut or damaged;
 // and never part of what is applied.
 TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
-    const patch::CheckData check{{100, 0x12345678u}, {5100, 0x9ABCDEF0u}};
+    const patch::CheckData check{{100, 0x12345678u}, {5100, 0x9ABCDEF0u}, {}};
     const std::string block = patch::encodeCheckData(check);
     const Bytes blockBytes(block.begin(), block.end());
     std::string damaged = block;
@@ -327,7 +327,7 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
 // cut the target once every record is written, records beyond the size included; a target no
 // longer than the size stays as it is; other bytes after "EOF" are no size.
 TEST(Engine, CutsTheTargetToTheTruncationSizeAfterTheRecords) {
-    const patch::CheckData check{{100, 0x12345678u}, {60, 0x9ABCDEF0u}};
+    const patch::CheckData check{{100, 0x12345678u}, {60, 0x9ABCDEF0u}, {}};
     const std::string block = patch::encodeCheckData(check);
     const Bytes size60 = {0x00, 0x00, 0x3C};
     Bytes sizeThenBlock = size60;

@@ -23,7 +23,7 @@ const Bytes original = text("the unpatched file");
 const Bytes modified = text("the patched file, longer");
 const Bytes other = text("the unpatched file, other");
 const Bytes sameSize = text("the Unpatched file");
-const patch::CheckData check{sumOf(original), sumOf(modified)};
+const patch::CheckData check{sumOf(original), sumOf(modified), {}};
 
 TEST(Restore, TellsWhetherTheBackupIsTheUnpatchedFile) {
     const struct {

@@ -118,6 +118,20 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
 
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
+// The CRC-32 of the bytes from the copier header's end on (of none for a file no longer than it).
+uint32_t crcAfterHeader(const Bytes& bytes) {
+    const size_t skip = bytes.size() < patch::copierHeaderSize ? bytes.size() : patch::copierHeaderSize;
+    return patch::crc32(0, bytes.data() + skip, bytes.size() - skip);
+}
+
+// Both files' sums, and for a headered ORIGINAL both files' CRC-32s without the header.
+patch::CheckData checkDataOf(const Bytes& original, const Bytes& modified) {
+    patch::CheckData data{sumOf(original), sumOf(modified), {}};
+    if (patch::isHeaderedSize(original.size()))
+        data.afterHeader = patch::AfterHeader{crcAfterHeader(original), crcAfterHeader(modified)};
+    return data;
+}
+
 // Reads and checks the stub and appends the patch to it, followed by the check data that lets the
 // program tell ORIGINAL from other files.
 bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
@@ -132,7 +146,7 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     std::string problem;
     if (!checkStub(stub.bytes, problem))
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
-    const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
+    const std::string check = patch::encodeCheckData(checkDataOf(original.bytes, modified.bytes));
     program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
     program = stub.bytes;
     program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
@@ -208,7 +222,9 @@ bool run(const Options& options) {
     if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
     summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
                std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
-    if (!options.ipsOnly) summary += " + " + std::to_string(patch::checkDataSize) + " bytes of check data";
+    if (!options.ipsOnly)
+        summary += " + " + std::to_string(output.size() - stub.bytes.size() - patch.bytes.size()) +
+                   " bytes of check data";
     report(platform::writeOut, summary);
     return true;
 }

@@ -46,7 +46,7 @@ struct Failures {
 Failures failEachInTurn(const Step& step, const std::vector<ModelRecord>& records, const Bytes& whole) {
     // With check data after "EOF", which "Select file" reads.
     Bytes patchBytes = stream(encode(records));
-    const std::string check = patch::encodeCheckData({{200000, 1}, {whole.size(), 2}});
+    const std::string check = patch::encodeCheckData({{200000, 1}, {whole.size(), 2}, {}});
     patchBytes.insert(patchBytes.end(), check.begin(), check.end());
     const TempFile container(testing_ips::container(filled(3000, 0x90), patchBytes), "Game.exe_backup");
     const Bytes original = filled(200000, 0x33);
@@ -122,7 +122,7 @@ TEST(NotEnoughMemory, FileSumsRefuse) {
     patch::FileSum expected;
     patch::FileError error;
     ASSERT_TRUE(patch::sumFile(file.path(), expected, error));
-    const patch::CheckData check{expected, {1, 1}};
+    const patch::CheckData check{expected, {1, 1}, {}};
     for (bool matching : {false, true}) {
         SCOPED_TRACE(matching ? "matchFile" : "sumFile");
         size_t runs = 0;
