@@ -49,7 +49,7 @@ Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink) {
     return writeRecords(reader, target);
 }
 
-Status writeRecords(RecordReader& reader, Target& target) {
+Status writeRecords(RecordReader& reader, Target& target, int64_t shift) {
     Status status;
     reader.rewind();
     Placing placing(target);
@@ -57,7 +57,7 @@ Status writeRecords(RecordReader& reader, Target& target) {
     const Next next = reader.forEach([&](const Record& record, const uint8_t* data) {
         const uint32_t length = record.length();
         if (length == 0) return true;  // an empty run writes nothing
-        uint8_t* space = placing.place(record.offset, length);
+        uint8_t* space = placing.place(static_cast<uint32_t>(record.offset + shift), length);
         if (!space) {
             failed = true;
             return false;

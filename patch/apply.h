@@ -31,7 +31,8 @@ Status checkRecords(RecordReader& reader, RecordSink* sink);
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink);
 
 // The second half of applyRecords: after checkRecords, back to the first record and every record
-// written into `target`, which is then flushed.
-Status writeRecords(RecordReader& reader, Target& target);
+// written into `target`, `shift` bytes from where it says (which no record may write before), and
+// the target is then flushed.
+Status writeRecords(RecordReader& reader, Target& target, int64_t shift = 0);
 
 }  // namespace patch

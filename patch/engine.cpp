@@ -1,5 +1,6 @@
 #include "patch/engine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -122,24 +123,45 @@ Status listPatch(const std::string& containerPath, const std::string& targetPath
     return closeFile(target);
 }
 
-Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink) {
+const char changesHeaderText[] =
+    "The patch changes the 512-byte copier header of the file it was made for, which this file lacks";
+
+namespace {
+
+// Passes each record on to `next` (if any) and keeps the lowest position that one writes.
+struct LowestWrite final : RecordSink {
+    RecordSink* next = nullptr;
+    int64_t lowest = INT64_MAX;
+    bool record(uint32_t number, const Record& record) override {
+        if (record.length() != 0 && record.offset < lowest) lowest = record.offset;
+        return !next || next->record(number, record);
+    }
+};
+
+}  // namespace
+
+Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink, int64_t shift) {
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
-    if (!(status = checkRecords(reader, sink)).ok()) return status;
+    LowestWrite lowest;
+    lowest.next = sink;
+    if (!(status = checkRecords(reader, shift < 0 ? &lowest : sink)).ok()) return status;
     patch.end = patch.firstRecord + static_cast<int64_t>(reader.position());
     std::optional<uint32_t> truncation;
     if (!(status = readTruncation(patch, truncation)).ok()) return status;
+    if (shift < 0 && (lowest.lowest < -shift || (truncation && *truncation < -shift)))
+        return failure({FileAction::Write, target.path, changesHeaderText});
     TargetWriter writer(target.file, target.path);
-    if (!(status = writeRecords(reader, writer)).ok()) return status;
+    if (!(status = writeRecords(reader, writer, shift)).ok()) return status;
     if (truncation) {
+        const int64_t cut = *truncation + shift;
         const int64_t size = target.file.size();
         if (size < 0) return systemFailure(FileAction::Read, target.path);
-        if (size > static_cast<int64_t>(*truncation) && !target.file.truncate(*truncation))
-            return systemFailure(FileAction::Write, target.path);
+        if (size > cut && !target.file.truncate(cut)) return systemFailure(FileAction::Write, target.path);
     }
     if (!(status = closeFile(patch.container)).ok()) return status;
     return closeFile(target);

@@ -65,6 +65,13 @@ Status listPatch(const std::string& containerPath, const std::string& targetPath
 // after it, so a damaged patch leaves the target untouched), cut the target to the truncation
 // size, then close the self copy and the target. A failure while writing leaves what was written
 // before it in the target.
-Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
+// `shift` moves every record and the truncation size: by 512 for a target with a copier header
+// that the patch's file lacks, by -512 for one without the header that the patch's file has (see
+// headerShift in patch/file_sum.h); a patch that writes into that header, or cuts the file inside
+// it, is then refused with changesHeaderText before anything is written.
+Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                  int64_t shift = 0);
+
+extern const char changesHeaderText[];
 
 }  // namespace patch

@@ -24,6 +24,8 @@ public:
     Record recordAt(size_t row) const;
     // The texts of row `row` (< size()).
     ListingRow row(size_t row) const;
+    // Whether a record writes anything before target position `position`.
+    bool writesBefore(uint32_t position) const;
     // Releases every row.
     void clear();
 

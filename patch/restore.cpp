@@ -11,9 +11,9 @@ bool backupIsOriginal(const std::string& targetPath, const CheckData& check) {
     const std::string backup = backupPathOf(targetPath);
     if (!platform::isRegularFile(backup.c_str())) return false;
     Match match;
-    uint64_t size;
+    FileSum sum;
     FileError error;
-    return matchFile(backup, check, match, size, error) && match == Match::Original;
+    return matchFile(backup, check, match, sum, error) && match == Match::Original;
 }
 
 Status restoreBackup(const std::string& targetPath, const FileSum& original) {

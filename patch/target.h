@@ -51,7 +51,7 @@ public:
     // the target has there now; the caller overwrites all of them before the next call. nullptr
     // on a file error, with the target's `error` set.
     uint8_t* place(uint32_t offset, uint32_t length) {
-        const uint32_t end = offset + length;  // at most 0x100FFFE
+        const uint32_t end = offset + length;  // at most 0x100FFFE + 512 (after a copier header)
         if (offset < start_ || offset > ready_ || end > limit_) {
             release();
             if (!target_.makeRoom(offset, length)) return nullptr;

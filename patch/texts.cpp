@@ -10,11 +10,43 @@ const char wrongIpsText[] = "Wrong IPS file!";
 const char completedText[] = "Operation completed!";
 const char patchWithoutBackupQuestion[] = "Patch the file without a backup copy?";
 const char alreadyPatchedText[] = "This file is already patched.";
-const char notMadeForText[] = "This file is not the one this patch was made for.";
+const char addedHeaderText[] =
+    "This file has a 512-byte copier header that the file this patch was made for does not have.";
+const char lackingHeaderText[] =
+    "This file lacks the 512-byte copier header that the file this patch was made for has.";
+const char headerChangedText[] =
+    "This file lacks the 512-byte copier header that the file this patch was made for has, and the patch "
+    "changes that header: it cannot be applied to this file.";
 
-std::string sizesText(uint64_t targetSize, uint64_t originalSize) {
-    return "It is " + std::to_string(targetSize) + " bytes long; the file this patch was made for is " +
-           std::to_string(originalSize) + " bytes long.";
+namespace {
+
+// 2097152 gives "2,097,152".
+std::string withSeparators(uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string hex8(uint32_t value) {
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
+    return text;
+}
+
+}  // namespace
+
+std::string notMadeForText(const FileSum& target, const FileSum& original) {
+    return "This file is not the one this patch was made for: it is " + withSeparators(target.size) +
+           " bytes long, CRC-32 " + hex8(target.crc) + "; the file this patch was made for is " +
+           withSeparators(original.size) + " bytes long, CRC-32 " + hex8(original.crc) + ".";
+}
+
+std::string patchedAnywayText(const std::string& targetPath, bool backupMade) {
+    std::string text = targetPath +
+                       " has been patched, but it is not the file this patch makes: it was not the file this "
+                       "patch was made for.";
+    if (backupMade) text += " The unpatched file is in " + platform::fileNameOf(targetPath) + "_backup.";
+    return text;
 }
 
 std::string notAsPatchedText(const std::string& targetPath) {

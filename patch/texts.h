@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "patch/check_data.h"
+
 namespace patch {
 
 // A file's backup beside it: the full path + "_backup". The self copy of the program is the
@@ -14,9 +16,17 @@ extern const char completedText[];      // "Operation completed!"
 
 // Telling the target by the patch's check data.
 extern const char alreadyPatchedText[];  // "This file is already patched."
-extern const char notMadeForText[];      // "This file is not the one this patch was made for."
-// A line on the sizes, after notMadeForText.
-std::string sizesText(uint64_t targetSize, uint64_t originalSize);
+// "This file is not the one this patch was made for: it is N bytes long, CRC-32 XXXXXXXX; the file
+// this patch was made for is M bytes long, CRC-32 YYYYYYYY." Sizes with thousands separators.
+std::string notMadeForText(const FileSum& target, const FileSum& original);
+// The file the patch was made for, with a copier header that it lacks or without the one it has.
+extern const char addedHeaderText[];
+extern const char lackingHeaderText[];
+// Without the header, the patch would change it: it cannot be applied.
+extern const char headerChangedText[];
+// A target patched although it was not the file this patch was made for, and now not the file
+// this patch makes; `backupMade`: the unpatched copy is in NAME_backup.
+std::string patchedAnywayText(const std::string& targetPath, bool backupMade);
 // A patched target whose size or CRC-32 is not MODIFIED's.
 std::string notAsPatchedText(const std::string& targetPath);
 

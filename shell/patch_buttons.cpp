@@ -24,9 +24,16 @@
 
 namespace {
 
-// What the target must be after "Patch!": set by "Select file" when the patch's check data knew
-// the target as the file the patch was made for, so that the result can be read back.
-std::optional<patch::FileSum> ExpectedResult;
+// How "Patch!" patches the selected target, as "Select file" found it by the patch's check data:
+// where the records land (moved past a copier header or back over a missing one) and what the
+// target must then be, so that the result can be read back.
+struct PatchPlan {
+    int64_t shift = 0;
+    std::optional<patch::FileSum> expected;
+    bool pastHeader = false;  // the target keeps a copier header that the patch's file lacks
+    bool anyway = false;      // not the file the patch was made for: the user chose to patch it
+};
+PatchPlan Plan;
 
 // Puts the unpatched file back from the target backup; the status line says so. A failure leaves
 // the target as it was and is shown.
@@ -42,19 +49,22 @@ void RestoreTarget(const std::string& target, const patch::FileSum& original) {
     gui::showMessage(patch::restoredText(target).c_str());
 }
 
-// With the patch's check data, which file the target is: the right file is selected, a file
-// already patched is not, another file only if the user says so. False when it is not selected.
-bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
+// With the patch's check data, which file the target is: the right file is selected; that file
+// with a copier header it lacks, or without the one it has, or any other file, only if the user
+// says so; a file already patched is not (its unpatched backup may be restored). False when it is
+// not selected.
+bool AcceptTarget(const std::string& target, const patch::CheckData& check, const patch::RecordTable& table) {
     patch::Match match;
-    uint64_t size = 0;
+    patch::FileSum sum;
     patch::FileError error;
-    if (!patch::matchFile(target, check, match, size, error)) {
+    if (!patch::matchFile(target, check, match, sum, error)) {
         gui::showMessage(patch::errorMessage(error).c_str());
         return false;
     }
+    Plan.shift = patch::headerShift(match);
     switch (match) {
     case patch::Match::Original:
-        ExpectedResult = check.modified;
+        Plan.expected = check.modified;
         return true;
     case patch::Match::Modified:
         if (patch::backupIsOriginal(target, check)) {
@@ -63,12 +73,38 @@ bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
             gui::showMessage(patch::alreadyPatchedText);
         }
         return false;
+    case patch::Match::ModifiedAfterHeader:
+    case patch::Match::ModifiedWithoutHeader:
+    case patch::Match::ModifiedOtherHeader:
+        gui::showMessage(patch::alreadyPatchedText);
+        return false;
+    case patch::Match::OriginalOtherHeader:
+        // The right file: its header's bytes do not count.
+        Plan.expected = patch::afterHeaderOf(check);
+        Plan.pastHeader = true;
+        return true;
+    case patch::Match::OriginalAfterHeader:
+        if (!gui::askYesNo((std::string(patch::addedHeaderText) + " Patch it after the header?").c_str())) return false;
+        Plan.expected = check.modified;
+        Plan.pastHeader = true;
+        return true;
+    case patch::Match::OriginalWithoutHeader:
+        if (table.writesBefore(static_cast<uint32_t>(patch::copierHeaderSize)) ||
+            check.modified.size < patch::copierHeaderSize) {
+            gui::showMessage(patch::headerChangedText);
+            return false;
+        }
+        if (!gui::askYesNo((std::string(patch::lackingHeaderText) + " Patch it without the header?").c_str()))
+            return false;
+        Plan.expected = patch::afterHeaderOf(check);
+        return true;
     case patch::Match::Other:
         break;
     }
-    const std::string question = std::string(patch::notMadeForText) + " Patch it anyway?\n\n" +
-                                 patch::sizesText(size, check.original.size);
-    return gui::askYesNo(question.c_str());
+    if (!gui::askYesNo((patch::notMadeForText(sum, check.original) + " Patch it anyway?").c_str())) return false;
+    Plan.expected = check.modified;
+    Plan.anyway = true;
+    return true;
 }
 
 // Makes the self copy of `program` (self_copy.h). Says so when it cannot be made and returns
@@ -109,8 +145,9 @@ patch::RecordTable& NewListing(gui::StringGrid& grid) {
 // The target backup that "Create a backup copy of the file" asks for. A different file already
 // there is replaced only if the user says so (kept, it is the way back; Cancel patches nothing);
 // when no backup can be made, the user decides whether to patch without one. False when nothing
-// is to be patched.
-bool MakeTargetBackup(const std::string& target) {
+// is to be patched; `made` tells whether the backup now holds the target as it is.
+bool MakeTargetBackup(const std::string& target, bool& made) {
+    made = false;
     if (patch::existingBackup(target) == patch::ExistingBackup::Different) {
         switch (gui::askYesNoCancel(patch::replaceBackupQuestion(target).c_str())) {
         case gui::Answer::Yes: break;
@@ -119,6 +156,7 @@ bool MakeTargetBackup(const std::string& target) {
         }
     }
     if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
+        made = true;
         gui::showMessage(patch::backupCreatedText(target).c_str());
         return true;
     }
@@ -178,7 +216,7 @@ void SelectTarget(MainForm& self) {
     FileSelected = 1;
     patch::RecordTable& table = NewListing(*self.RecordGrid);
     MakeOrReportSelfCopy(program);
-    ExpectedResult.reset();
+    Plan = {};
     std::optional<patch::CheckData> check;
     patch::Status status = patch::listPatch(SelfCopyPath(), target, &table, &check);
     if (!status.ok()) {
@@ -187,7 +225,7 @@ void SelectTarget(MainForm& self) {
         FileSelected = 0;
         return;
     }
-    if (check && !AcceptTarget(target, *check)) {
+    if (check && !AcceptTarget(target, *check, table)) {
         FileSelected = 0;
         return;
     }
@@ -238,29 +276,37 @@ void MainForm::PatchButtonClick(gui::Object&) {
         return;
     }
     const std::string target = self.OpenDialog->fileName();
+    bool backupMade = false;
     if (self.BackupCheckBox->checked()) {
         platform::setCurrentDirectory(StartDirectory);
         // Without the backup asked for, nothing is written unless the user says so; the file
         // stays selected for another try.
-        if (!MakeTargetBackup(target)) return;
+        if (!MakeTargetBackup(target, backupMade)) return;
     }
     patch::RecordTable& table = NewListing(*self.RecordGrid);
     const std::string selfCopy = SelfCopyPath();
-    patch::Status status = patch::applyPatch(selfCopy, target, &table);
+    patch::Status status = patch::applyPatch(selfCopy, target, &table, Plan.shift);
     if (!status.ok()) {
         ReportFailure(status, target);
         return;
     }
-    // The right file must now be the file the patch makes.
-    if (ExpectedResult) {
-        if (const std::string problem = patch::patchedFileProblem(target, *ExpectedResult); !problem.empty()) {
-            gui::showMessage(problem.c_str());
-            return;
-        }
+    // A file the check data knew must now be the file the patch makes. The right file that is
+    // not is an error; another file patched anyway is done, but not as this patch intends.
+    std::string problem;
+    if (Plan.expected) problem = patch::patchedFileProblem(target, *Plan.expected, Plan.pastHeader);
+    if (!problem.empty() && !Plan.anyway) {
+        gui::showMessage(problem.c_str());
+        return;
     }
     if (!platform::deleteFile(selfCopy.c_str()))
         gui::showMessage(patch::errorMessage(patch::systemError(patch::FileAction::Delete, selfCopy)).c_str());
     self.PatchButton->setEnabled(false);
+    if (!problem.empty()) {
+        self.Label1->setText("     Status: patched, but not as this patch intends!");
+        self.Label1->setTextColour(0x000000);
+        gui::showMessage(patch::patchedAnywayText(target, backupMade).c_str());
+        return;
+    }
     self.Label1->setText("     Status: done!");
     self.Label1->setTextColour(0x8000);
     gui::showMessage(patch::completedText);

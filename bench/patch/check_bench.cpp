@@ -34,12 +34,12 @@ void matchTarget(benchmark::State& state) {
     const uint64_t size = static_cast<uint64_t>(state.range(0)) << 20;
     BenchFile file(size);
     patch::CheckData data;
-    data.original.size = size;  // the size matches, so the whole file is read
+    data.original.size = size;
     patch::Match match;
-    uint64_t targetSize;
+    patch::FileSum targetSum;
     patch::FileError error;
     for (auto _ : state)
-        if (!patch::matchFile(file.path, data, match, targetSize, error)) state.SkipWithError("read failed");
+        if (!patch::matchFile(file.path, data, match, targetSum, error)) state.SkipWithError("read failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(matchTarget)->Arg(16)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -141,10 +141,11 @@ TEST(FileSum, TellsOriginalModifiedAndOtherFiles) {
     for (const auto& c : cases) {
         testing_ips::TempFile t(c.content);
         patch::Match match = patch::Match::Original;
-        uint64_t size = 1;
-        ASSERT_TRUE(patch::matchFile(t.path(), data, match, size, error));
+        patch::FileSum sum;
+        ASSERT_TRUE(patch::matchFile(t.path(), data, match, sum, error));
         EXPECT_EQ(match, c.match) << c.content.size();
-        EXPECT_EQ(size, c.content.size());
+        EXPECT_EQ(sum.size, c.content.size());
+        EXPECT_EQ(sum.crc, ::crc32(0, c.content.data(), static_cast<uInt>(c.content.size())));
     }
 }
 
@@ -157,9 +158,86 @@ TEST(FileSum, AMissingFileIsAnErrorNamingIt) {
     EXPECT_EQ(error.action, patch::FileAction::Open);
     EXPECT_EQ(error.path, missing);
     patch::Match match;
-    uint64_t size;
-    EXPECT_FALSE(patch::matchFile(missing, patch::CheckData{}, match, size, error));
+    EXPECT_FALSE(patch::matchFile(missing, patch::CheckData{}, match, sum, error));
     EXPECT_EQ(error.path, missing);
+}
+
+}  // namespace
+
+namespace {
+
+patch::FileSum sumOf(const Bytes& bytes) {
+    return {bytes.size(), static_cast<uint32_t>(::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())))};
+}
+
+Bytes headerThen(uint8_t fill, const Bytes& data) {
+    Bytes out(512 + data.size(), fill);
+    std::copy(data.begin(), data.end(), out.begin() + 512);
+    return out;
+}
+
+Bytes from512(const Bytes& bytes) { return Bytes(bytes.begin() + 512, bytes.end()); }
+
+// The verdicts by the check data, for a patch made for a file without a copier header and for one
+// made for a headered dump: a header's own bytes never count, and a file of another header size or
+// with other data is another file.
+TEST(FileSum, TellsTheFileWithAndWithoutACopierHeader) {
+    const Bytes plain = testing_ips::filled(2048, 0x21), plainPatched = testing_ips::filled(2100, 0x22);
+    const patch::CheckData forPlain{sumOf(plain), sumOf(plainPatched), {}};
+    const Bytes dump = headerThen(0xAA, testing_ips::filled(2048, 0x31));  // 2560 bytes
+    const Bytes dumpPatched = headerThen(0xAA, testing_ips::filled(2048, 0x32));
+    const patch::CheckData forDump{sumOf(dump), sumOf(dumpPatched),
+                                   patch::AfterHeader{sumOf(from512(dump)).crc, sumOf(from512(dumpPatched)).crc}};
+    Bytes otherData = headerThen(0x01, plain);
+    otherData.back() ^= 1;
+    Bytes shortHeader(plain);
+    shortHeader.insert(shortHeader.begin(), 256, 0);
+    using M = patch::Match;
+    const struct {
+        const char* name;
+        const patch::CheckData* check;
+        Bytes content;
+        M match;
+        int64_t shift;
+    } cases[] = {
+        {"the plain file", &forPlain, plain, M::Original, 0},
+        {"the plain file patched", &forPlain, plainPatched, M::Modified, 0},
+        {"a header, then the plain file", &forPlain, headerThen(0x01, plain), M::OriginalAfterHeader, 512},
+        {"another header, then the plain file", &forPlain, headerThen(0xFF, plain), M::OriginalAfterHeader, 512},
+        {"a header, then the plain file patched", &forPlain, headerThen(0x01, plainPatched), M::ModifiedAfterHeader, 512},
+        {"a header, then other data", &forPlain, otherData, M::Other, 0},
+        {"a 256-byte header", &forPlain, shortHeader, M::Other, 0},
+        {"the plain file without 512 bytes", &forPlain, from512(plain), M::Other, 0},
+        {"the dump", &forDump, dump, M::Original, 0},
+        {"the dump with another header", &forDump, headerThen(0x00, from512(dump)), M::OriginalOtherHeader, 0},
+        {"the patched dump with another header", &forDump, headerThen(0x00, from512(dumpPatched)),
+         M::ModifiedOtherHeader, 0},
+        {"the dump without its header", &forDump, from512(dump), M::OriginalWithoutHeader, -512},
+        {"the patched dump without its header", &forDump, from512(dumpPatched), M::ModifiedWithoutHeader, -512},
+        {"the dump patched", &forDump, dumpPatched, M::Modified, 0},
+        {"another file of the dump's data size", &forDump, testing_ips::filled(2048, 0x33), M::Other, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_ips::TempFile t(c.content);
+        patch::Match match = M::Other;
+        patch::FileSum sum;
+        patch::FileError error;
+        ASSERT_TRUE(patch::matchFile(t.path(), *c.check, match, sum, error));
+        EXPECT_EQ(match, c.match);
+        EXPECT_EQ(patch::headerShift(match), c.shift);
+        EXPECT_TRUE(sum == sumOf(c.content));
+    }
+}
+
+// Reading back: the whole file, or everything after a header that the patch's file lacks.
+TEST(FileSum, ReadsBackPastAHeader) {
+    const Bytes made = testing_ips::filled(3000, 0x44);
+    testing_ips::TempFile whole(made), afterHeader(headerThen(0x99, made));
+    EXPECT_EQ(patch::patchedFileProblem(whole.path(), sumOf(made)), "");
+    EXPECT_EQ(patch::patchedFileProblem(afterHeader.path(), sumOf(made), true), "");
+    EXPECT_NE(patch::patchedFileProblem(afterHeader.path(), sumOf(made)), "");
+    EXPECT_NE(patch::patchedFileProblem(whole.path(), sumOf(made), true), "");
 }
 
 }  // namespace

@@ -224,7 +224,10 @@ TEST(Engine, MissingFilesAreOpenErrors) {
     const Step list = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
         return patch::listPatch(container, target, sink);
     };
-    for (Step step : {Step{patch::applyPatch}, list}) {
+    const Step apply = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
+        return patch::applyPatch(container, target, sink);
+    };
+    for (Step step : {apply, list}) {
         expectFileError(step(f.path(), missing, nullptr), patch::FileAction::Open, missing,
                         "No such file or directory");
         expectFileError(step(missing, t.path(), nullptr), patch::FileAction::Open, missing,

@@ -38,7 +38,8 @@ struct Printer final : patch::RecordSink {
 };
 
 int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
+    platform::writeError("usage: ipsapply [--list] [--backup] [--force] [--after-header | --without-header]\n"
+                         "                CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n"
                          "       ipsapply --restore CONTAINER TARGET\n");
     return 1;
@@ -50,11 +51,19 @@ std::string hex8(uint32_t value) {
     return text;
 }
 
+// The check data's sums, then the files with a copier header that it also knows as ORIGINAL.
 void printCheckData(const std::optional<patch::CheckData>& check) {
     if (!check) return;
     for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
         platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
                            hex8(sum.crc) + "\n");
+    const uint64_t header = patch::copierHeaderSize;
+    platform::writeOut("copier header: ORIGINAL after a 512-byte header, " +
+                       std::to_string(check->original.size + header) + " bytes (--after-header)\n");
+    if (check->afterHeader)
+        platform::writeOut("copier header: ORIGINAL without its 512-byte header, " +
+                           std::to_string(check->original.size - header) + " bytes, CRC-32 " +
+                           hex8(check->afterHeader->original) + " (--without-header)\n");
 }
 
 int fail(const std::string& message) {
@@ -112,17 +121,69 @@ int listOnly(const std::string& container, Printer& printer) {
     return result;
 }
 
+// What the command line asks for besides the paths.
+struct Options {
+    bool list = false, backup = false, force = false, restore = false;
+    bool afterHeader = false, withoutHeader = false;
+};
+
+// How TARGET is patched, by the check data: where the records land and what TARGET must become.
+struct Plan {
+    int64_t shift = 0;
+    std::optional<patch::FileSum> expected;
+    bool pastHeader = false;
+    bool anyway = false;  // another file, patched because of --force
+};
+
+std::string refusal(const std::string& target, const std::string& why, const char* option, const char* does) {
+    return target + ": " + why + " Nothing was written; " + option + " " + does + ".";
+}
+
 // Which file the target is, by the check data; refuses a file already patched or another file
-// unless forced. Returns -1 to go on, or the exit status.
-int checkTarget(const std::string& target, const patch::CheckData& check, bool force, patch::Match& match) {
-    uint64_t size = 0;
+// unless forced, and the file the patch was made for with a copier header it lacks (or without
+// the one it has) unless the option for that is given. Returns -1 to go on, or the exit status.
+int checkTarget(const std::string& target, const patch::CheckData& check, const Options& options, Plan& plan) {
+    patch::Match match;
+    patch::FileSum sum;
     patch::FileError error;
-    if (!patch::matchFile(target, check, match, size, error)) return fail(patch::errorMessage(error));
-    if (force || match == patch::Match::Original) return -1;
-    if (match == patch::Match::Modified)
-        return fail(target + ": " + patch::alreadyPatchedText + " Nothing was written; --force patches it anyway.");
-    return fail(target + ": " + patch::notMadeForText + " " + patch::sizesText(size, check.original.size) +
-                " Nothing was written; --force patches it anyway.");
+    if (!patch::matchFile(target, check, match, sum, error)) return fail(patch::errorMessage(error));
+    switch (match) {
+    case patch::Match::Original:
+        plan.expected = check.modified;
+        return -1;
+    case patch::Match::OriginalAfterHeader:
+        if (options.afterHeader) {
+            plan = {patch::headerShift(match), check.modified, true, false};
+            return -1;
+        }
+        if (options.force) return -1;
+        return fail(refusal(target, patch::addedHeaderText, "--after-header", "patches it after the header"));
+    case patch::Match::OriginalOtherHeader:
+        plan = {0, patch::afterHeaderOf(check), true, false};
+        return -1;
+    case patch::Match::OriginalWithoutHeader:
+        if (options.withoutHeader) {
+            if (check.modified.size < patch::copierHeaderSize) return fail(target + ": " + patch::headerChangedText);
+            plan.shift = patch::headerShift(match);
+            plan.expected = patch::afterHeaderOf(check);
+            return -1;
+        }
+        if (options.force) return -1;
+        return fail(refusal(target, patch::lackingHeaderText, "--without-header", "patches it without the header"));
+    case patch::Match::Modified:
+    case patch::Match::ModifiedAfterHeader:
+    case patch::Match::ModifiedWithoutHeader:
+    case patch::Match::ModifiedOtherHeader:
+        if (options.force) return -1;
+        return fail(refusal(target, patch::alreadyPatchedText, "--force", "patches it anyway"));
+    case patch::Match::Other:
+        break;
+    }
+    if (!options.force)
+        return fail(refusal(target, patch::notMadeForText(sum, check.original), "--force", "patches it anyway"));
+    plan.expected = check.modified;
+    plan.anyway = true;
+    return -1;
 }
 
 // --restore: puts TARGET_backup in TARGET's place when the check data knows TARGET as the patched
@@ -135,9 +196,9 @@ int restore(const std::string& container, const std::string& target) {
         return fail(container + " has no check data: nothing tells whether " + backup +
                     " is the unpatched file. Nothing was restored.");
     patch::Match match;
-    uint64_t size = 0;
+    patch::FileSum sum;
     patch::FileError error;
-    if (!patch::matchFile(target, *trailer.check, match, size, error)) return fail(patch::errorMessage(error));
+    if (!patch::matchFile(target, *trailer.check, match, sum, error)) return fail(patch::errorMessage(error));
     if (match != patch::Match::Modified)
         return fail(target + " is not the file this patch makes. Nothing was restored.");
     if (!patch::backupIsOriginal(target, *trailer.check))
@@ -150,28 +211,34 @@ int restore(const std::string& container, const std::string& target) {
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
-    bool list = false, backup = false, force = false, undo = false;
+    Options options;
     std::string paths[2];
     int count = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--list")
-            list = true;
+            options.list = true;
         else if (argument == "--backup")
-            backup = true;
+            options.backup = true;
         else if (argument == "--force")
-            force = true;
+            options.force = true;
         else if (argument == "--restore")
-            undo = true;
+            options.restore = true;
+        else if (argument == "--after-header")
+            options.afterHeader = true;
+        else if (argument == "--without-header")
+            options.withoutHeader = true;
         else if ((!argument.empty() && argument[0] == '-') || count == 2)
             return usage();
         else
             paths[count++] = argument;
     }
-    if (count == 0 || (count == 1 && (!list || backup || force || undo))) return usage();
-    if (undo && (count != 2 || list || backup || force)) return usage();
+    const bool patching = options.backup || options.force || options.afterHeader || options.withoutHeader;
+    if (count == 0 || (count == 1 && (!options.list || patching || options.restore))) return usage();
+    if (options.restore && (count != 2 || options.list || patching)) return usage();
+    if (options.afterHeader && options.withoutHeader) return usage();
     if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(patch::temporaryFileRefusal(paths[1]));
-    if (undo) return restore(paths[0], paths[1]);
+    if (options.restore) return restore(paths[0], paths[1]);
 
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
@@ -180,10 +247,15 @@ int toolMain(const std::vector<std::string>& arguments) {
     Trailer trailer;
     if (int result = report(walk(paths[0], nullptr, trailer))) return result;
     const std::optional<patch::CheckData>& check = trailer.check;
-    patch::Match match = patch::Match::Other;
-    if (check)
-        if (int result = checkTarget(target, *check, force, match); result >= 0) return result;
-    if (backup) {
+    Plan plan;
+    if (check) {
+        if (int result = checkTarget(target, *check, options, plan); result >= 0) return result;
+    } else if (options.afterHeader || options.withoutHeader) {
+        return fail(paths[0] + " has no check data: nothing tells whether " + target +
+                    " has a copier header. Nothing was written.");
+    }
+    bool backupMade = false;
+    if (options.backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
@@ -191,14 +263,17 @@ int toolMain(const std::vector<std::string>& arguments) {
             adviseAdministrator(code, backupPath);
             return 1;
         }
+        backupMade = true;
         platform::writeError(patch::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
-    if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
-    if (list) printTrailer(trailer);
-    if (check && match == patch::Match::Original)
-        if (const std::string problem = patch::patchedFileProblem(target, check->modified); !problem.empty())
-            return fail(problem);
+    if (int result = report(patch::applyPatch(paths[0], target, options.list ? &printer : nullptr, plan.shift)))
+        return result;
+    if (options.list) printTrailer(trailer);
+    if (plan.expected)
+        if (const std::string problem = patch::patchedFileProblem(target, *plan.expected, plan.pastHeader);
+            !problem.empty())
+            return fail(plan.anyway ? patch::patchedAnywayText(target, backupMade) : problem);
     platform::writeError(std::string(patch::completedText) + "\n");
     return 0;
 }

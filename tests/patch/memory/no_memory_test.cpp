@@ -109,7 +109,10 @@ TEST(NotEnoughMemory, SelectingRefusesAtEveryAllocation) {
 
 TEST(NotEnoughMemory, PatchingRefusesAtEveryAllocationBeforeWriting) {
     const std::vector<ModelRecord> records = manyRecords(150000);
-    Failures seen = failEachInTurn(patch::applyPatch, records, applyModel(filled(200000, 0x33), records));
+    const auto apply = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
+        return patch::applyPatch(container, target, sink);
+    };
+    Failures seen = failEachInTurn(apply, records, applyModel(filled(200000, 0x33), records));
     // As when selecting, and the target's buffer.
     EXPECT_GE(seen.runs, 5u);
     EXPECT_TRUE(seen.namedContainer);
@@ -129,12 +132,11 @@ TEST(NotEnoughMemory, FileSumsRefuse) {
         for (size_t allowed = 0;; ++allowed) {
             patch::FileSum sum;
             patch::Match match = patch::Match::Other;
-            uint64_t size = 0;
             bool done = false, failed = false;
             error = {};
             {
                 FailingAllocations failing(allowed);
-                done = matching ? patch::matchFile(file.path(), check, match, size, error)
+                done = matching ? patch::matchFile(file.path(), check, match, sum, error)
                                 : patch::sumFile(file.path(), sum, error);
                 failed = failing.failed();
             }
