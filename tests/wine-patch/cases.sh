@@ -89,6 +89,8 @@ check() {  # check NAME COMMAND...: a condition on the files
 }
 
 same_as_expected() { cmp -s "$1" <(expected); }
+# The CRC-32 of a file, as 8 upper-case hexadecimal digits (from gzip's trailer).
+crc_of() { gzip -c <"$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n' | tr a-f A-F; }
 unchanged() { [ "$(cat "$1")" = "$ORIGINAL" ]; }
 missing() { [ ! -e "$1" ]; }
 

@@ -344,6 +344,7 @@ const char* colourFor(const std::string& status) {
     if (status.find("Status: file selected!") != std::string::npos) return "blue";
     if (status.find("Status: done!") != std::string::npos) return "green";
     if (status.find("Status: unpatched file restored!") != std::string::npos) return "green";
+    if (status.find("Status: patched, but not as this patch intends!") != std::string::npos) return "black";
     return nullptr;
 }
 

@@ -5,7 +5,8 @@
 # behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
 # patches that cannot be used; file-errors; names: names outside the system code page; own-files;
 # backup-questions; foreign-messages; check-data; huge-patch; shrinking: patches that cut the file;
-# undo; read-only), which run side by side as tests of their own.
+# undo; read-only; headers: copier headers; revisions: another file of the same size), which run
+# side by side as tests of their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 PARTS=("${@:3}")
@@ -403,9 +404,9 @@ fi
 # --- check data: the file the patch was made for ---------------------------------------------------
 if part check-data; then
 patched='message: This file is already patched.'
-another="question: This file is not the one this patch was made for. Patch it anyway?
-
-It is 12 bytes long; the file this patch was made for is 16 bytes long. (default: No)"
+printf 'another file' >"$HARNESS_DIR/another"
+printf '%s' "$ORIGINAL" >"$HARNESS_DIR/original"
+another="question: This file is not the one this patch was made for: it is 12 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/another"); the file this patch was made for is 16 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/original"). Patch it anyway? (default: No)"
 
 new_case right-file checked_patch
 start
@@ -430,12 +431,18 @@ $waiting
 message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status \
   click:Patch! message
 check "another file untouched after No" test "$(cat "$CASE/data.bin")" = 'another file'
+# Patched anyway, it is read back: not the file the patch makes, so not done; the backup made is
+# named as the unpatched copy.
 drive "another file: Yes" "$dialog
 $another
 $selected
-message: Operation completed!
-$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+message: Backup copy of the file: data.bin_backup
+message: $(winpath "$CASE/data.bin") has been patched, but it is not the file this patch makes: it was not the file this patch was made for. The unpatched file is in data.bin_backup.
+status:      Status: patched, but not as this patch intends! (black)
+enabled: Patch! 0" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  answer:Yes status click:Patch! message message status enabled:Patch!
 check "another file patched after Yes" test "$(stat -c %s "$CASE/data.bin")" = 23
+check "the unpatched copy is in the backup" test "$(cat "$CASE/data.bin_backup")" = 'another file'
 stop
 
 # A file dropped on the program's icon is told apart the same way.
@@ -560,6 +567,82 @@ message: Operation completed!
 $done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
 check "Yes makes it writable" test "$(stat -c %a "$CASE/data.bin")" != 444
 check "Yes patches it" same_as_expected "$CASE/data.bin"
+stop
+fi
+
+# --- copier headers, both ways ------------------------------------------------------------------------
+if part headers; then
+header() { head -c 512 /dev/zero | tr '\0' "$1"; }
+# A patch made for ORIGINAL, which has no header; the player's file has one.
+new_case header-added checked_patch
+{ header H; printf '%s' "$ORIGINAL"; } >"$CASE/data.bin"
+added_question='question: This file has a 512-byte copier header that the file this patch was made for does not have. Patch it after the header? (default: No)'
+start
+drive "a header the patch's file lacks: No" "$dialog
+$added_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "No leaves the headered file" cmp -s "$CASE/data.bin" <(header H; printf '%s' "$ORIGINAL")
+drive "a header the patch's file lacks: Yes" "$dialog
+$added_question
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "patched after the header, which is kept" cmp -s "$CASE/data.bin" <(header H; expected)
+stop
+
+# A patch made for a headered dump (512 + 1024 bytes); the player's file lacks the header.
+dump_data() { head -c 1024 /dev/zero | tr '\0' d; }
+dump() { header h; dump_data; }
+dump_patched() { header h; head -c 100 /dev/zero | tr '\0' d; printf 'PATCHED'; head -c 917 /dev/zero | tr '\0' d; printf 'MORE'; }
+dump_patch_to() {
+  local dir="$HARNESS_DIR/dump"
+  mkdir -p "$dir"
+  dump >"$dir/original"
+  "$@" >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch for the dump" >&2; return 1; }
+  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
+}
+new_case header-lacking "dump_patch_to dump_patched"
+dump_data >"$CASE/data.bin"
+start
+drive "no header where the patch's file has one: Yes" "$dialog
+question: This file lacks the 512-byte copier header that the file this patch was made for has. Patch it without the header? (default: No)
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "patched 512 bytes earlier" cmp -s "$CASE/data.bin" <(dump_patched | tail -c +513)
+stop
+
+# That patch also changes the header: it cannot be applied without one.
+dump_header_patched() { header X; dump_patched | tail -c +513; }
+new_case header-written "dump_patch_to dump_header_patched"
+dump_data >"$CASE/data.bin"
+start
+drive "a patch that changes the missing header is refused" "$dialog
+message: This file lacks the 512-byte copier header that the file this patch was made for has, and the patch changes that header: it cannot be applied to this file.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+check "the file without the header is untouched" cmp -s "$CASE/data.bin" <(dump_data)
+stop
+fi
+
+# --- another revision of the same size; patched anyway ---------------------------------------------
+if part revisions; then
+new_case revision checked_patch
+printf '0123456789ABCDEX' >"$CASE/data.bin"
+revision_question="question: This file is not the one this patch was made for: it is 16 bytes long, CRC-32 $(crc_of "$CASE/data.bin"); the file this patch was made for is 16 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/checked/original"). Patch it anyway? (default: No)"
+start
+drive "another revision of the same size: both CRCs named" "$dialog
+$revision_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "the other revision untouched after No" test "$(cat "$CASE/data.bin")" = '0123456789ABCDEX'
+# Patched anyway without a backup: not done, and no unpatched copy to name.
+drive "another revision patched anyway" "$dialog
+$revision_question
+$selected
+message: $(winpath "$CASE/data.bin") has been patched, but it is not the file this patch makes: it was not the file this patch was made for.
+status:      Status: patched, but not as this patch intends! (black)" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  answer:Yes status click:Patch! message status
 stop
 fi
 
