@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "patch/crc32.h"
+#include "platform/hex.h"
 
 namespace patch {
 namespace {
@@ -11,10 +12,6 @@ constexpr char tag[] = "SPCHECK";
 constexpr size_t tagSize = sizeof tag - 1;
 constexpr size_t versionSize = 2;
 constexpr size_t checksumDigits = 8;
-
-void putHex(std::string& out, uint64_t value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 0xF];
-}
 
 // Reads `digits` upper-case hexadecimal digits; false on any other character.
 bool getHex(const uint8_t*& p, int digits, uint64_t& value) {
@@ -45,15 +42,15 @@ std::string encodeCheckData(const CheckData& data) {
     out.reserve(headeredCheckDataSize);
     out += tag;
     out += data.afterHeader ? "02" : "01";
-    putHex(out, data.original.size, 16);
-    putHex(out, data.original.crc, 8);
-    putHex(out, data.modified.size, 16);
-    putHex(out, data.modified.crc, 8);
+    out += platform::hexText(data.original.size, 16);
+    out += platform::hexText(data.original.crc, 8);
+    out += platform::hexText(data.modified.size, 16);
+    out += platform::hexText(data.modified.crc, 8);
     if (data.afterHeader) {
-        putHex(out, data.afterHeader->original, 8);
-        putHex(out, data.afterHeader->modified, 8);
+        out += platform::hexText(data.afterHeader->original, 8);
+        out += platform::hexText(data.afterHeader->modified, 8);
     }
-    putHex(out, crc32(0, reinterpret_cast<const uint8_t*>(out.data()), out.size()), checksumDigits);
+    out += platform::hexText(crc32(0, reinterpret_cast<const uint8_t*>(out.data()), out.size()), checksumDigits);
     return out;
 }
 

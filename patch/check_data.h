@@ -54,7 +54,7 @@ struct CheckData {
 constexpr size_t checkDataSize = 65;          // version 01
 constexpr size_t headeredCheckDataSize = 81;  // version 02
 
-// The block: version 02 with `afterHeader`, version 01 without.
+// Returns the block: version 02 with `afterHeader`, version 01 without.
 std::string encodeCheckData(const CheckData& data);
 
 // Reads a block from the n bytes that follow "EOF". False, leaving `data` alone, when there is no

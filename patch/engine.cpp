@@ -80,53 +80,20 @@ Status listRecords(Patch& patch, RecordSink* sink) {
 namespace {
 
 // What follows "EOF": enough bytes for the truncation size and a check data block, and one more
-// to tell whether the patch ends after them. -1 when they cannot be read.
+// to tell whether the patch ends after them.
 constexpr size_t trailerSize = truncationSize + headeredCheckDataSize + 1;
 
-int64_t readTrailer(Patch& patch, uint8_t (&bytes)[trailerSize]) {
-    if (patch.end < 0 || !patch.container.file.seek(patch.end)) return -1;
-    return patch.container.file.read(bytes, trailerSize);
-}
-
-}  // namespace
-
-std::optional<CheckData> readCheckData(Patch& patch) {
-    uint8_t bytes[trailerSize];
-    const int64_t n = readTrailer(patch, bytes);
-    if (n < 0) return std::nullopt;
-    CheckData data;
-    const size_t got = static_cast<size_t>(n);
-    if (decodeCheckData(bytes, got, data)) return data;
-    if (truncationAfterEnd(bytes, got) && decodeCheckData(bytes + truncationSize, got - truncationSize, data))
-        return data;
-    return std::nullopt;
-}
-
-Status readTruncation(Patch& patch, std::optional<uint32_t>& truncation) {
-    uint8_t bytes[trailerSize];
-    const int64_t n = readTrailer(patch, bytes);
+// Reads what follows "EOF" into `bytes`; `got` is how many bytes there were.
+Status readTrailer(Patch& patch, uint8_t (&bytes)[trailerSize], size_t& got) {
+    got = 0;
+    if (patch.end < 0) return {};
+    platform::File& file = patch.container.file;
+    if (!file.seek(patch.end)) return systemFailure(FileAction::Position, patch.container.path);
+    const int64_t n = file.read(bytes, trailerSize);
     if (n < 0) return systemFailure(FileAction::Read, patch.container.path);
-    truncation = truncationAfterEnd(bytes, static_cast<size_t>(n));
+    got = static_cast<size_t>(n);
     return {};
 }
-
-Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
-                 std::optional<CheckData>* check) {
-    Patch patch;
-    Status status = locatePatch(containerPath, patch);
-    if (!status.ok()) return status;
-    NamedFile target;
-    if (!(status = openFile(targetPath, target)).ok()) return status;
-    if (!(status = listRecords(patch, sink)).ok()) return status;
-    if (check) *check = readCheckData(patch);
-    if (!(status = closeFile(patch.container)).ok()) return status;
-    return closeFile(target);
-}
-
-const char changesHeaderText[] =
-    "The patch changes the 512-byte copier header of the file it was made for, which this file lacks";
-
-namespace {
 
 // Passes each record on to `next` (if any) and keeps the lowest position that one writes.
 struct LowestWrite final : RecordSink {
@@ -136,9 +103,47 @@ struct LowestWrite final : RecordSink {
         if (record.length() != 0 && record.offset < lowest) lowest = record.offset;
         return !next || next->record(number, record);
     }
+    std::string stopReason() const override { return next ? next->stopReason() : std::string(); }
 };
 
 }  // namespace
+
+const char changesHeaderText[] =
+    "The patch changes the 512-byte copier header of the file it was made for, which this file lacks";
+
+Status readCheckData(Patch& patch, std::optional<CheckData>& check) {
+    check.reset();
+    uint8_t bytes[trailerSize];
+    size_t got = 0;
+    Status status = readTrailer(patch, bytes, got);
+    if (!status.ok()) return status;
+    CheckData data;
+    if (decodeCheckData(bytes, got, data) ||
+        (truncationAfterEnd(bytes, got) && decodeCheckData(bytes + truncationSize, got - truncationSize, data)))
+        check = data;
+    return {};
+}
+
+Status readTruncation(Patch& patch, std::optional<uint32_t>& truncation) {
+    uint8_t bytes[trailerSize];
+    size_t got = 0;
+    Status status = readTrailer(patch, bytes, got);
+    if (status.ok()) truncation = truncationAfterEnd(bytes, got);
+    return status;
+}
+
+Status checkPatchAndTarget(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                           std::optional<CheckData>* check) {
+    Patch patch;
+    Status status = locatePatch(containerPath, patch);
+    if (!status.ok()) return status;
+    NamedFile target;
+    if (!(status = openFile(targetPath, target)).ok()) return status;
+    if (!(status = listRecords(patch, sink)).ok()) return status;
+    if (check && !(status = readCheckData(patch, *check)).ok()) return status;
+    if (!(status = closeFile(patch.container)).ok()) return status;
+    return closeFile(target);
+}
 
 Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink, int64_t shift) {
     Patch patch;

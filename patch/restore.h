@@ -1,5 +1,5 @@
 // Undoing a patch: the unpatched file put back from the target backup (the target's full path +
-// "_backup") that the check data knows as the file the patch was made for.
+// "_backup") that the check data knows as the file the patch was made for (patch/verdict.h).
 #pragma once
 #include <string>
 
@@ -7,10 +7,6 @@
 #include "patch/file_error.h"
 
 namespace patch {
-
-// Whether the target backup beside `targetPath` is ORIGINAL by the check data. False when there is
-// none or it cannot be read.
-bool backupIsOriginal(const std::string& targetPath, const CheckData& check);
 
 // Copies the target backup under the temporary name beside the target (patch/replacement.h),
 // checks that the copy is `original`, then puts it in the target's place in one step; the backup

@@ -10,6 +10,7 @@
 
 #include "patch/crc32.h"
 #include "patch/file_sum.h"
+#include "patch/verdict.h"
 
 namespace {
 
@@ -34,12 +35,10 @@ void matchTarget(benchmark::State& state) {
     const uint64_t size = static_cast<uint64_t>(state.range(0)) << 20;
     BenchFile file(size);
     patch::CheckData data;
-    data.original.size = size;
-    patch::Match match;
-    patch::FileSum targetSum;
-    patch::FileError error;
+    data.original.size = size;  // the size matches, so the whole file is read
+    patch::Verdict verdict;
     for (auto _ : state)
-        if (!patch::matchFile(file.path, data, match, targetSum, error)) state.SkipWithError("read failed");
+        if (!patch::judgeTarget(file.path, data, verdict).ok()) state.SkipWithError("read failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(matchTarget)->Arg(16)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();

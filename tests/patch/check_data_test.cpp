@@ -1,5 +1,5 @@
 // The CRC-32 against zlib's; the check data block: its round trip, its exact layout, and every kind
-// of damage counting as no block; and files told apart by it.
+// of damage counting as no block.
 #include "patch/check_data.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "patch/crc32.h"
-#include "patch/file_sum.h"
 #include "support/ips_bytes.h"
 
 namespace {
@@ -106,138 +105,6 @@ TEST(CheckData, DamagedOrMissingBlocksCountAsAbsent) {
         EXPECT_FALSE(patch::decodeCheckData(bytesOf(s), s.size(), read)) << s;
         EXPECT_EQ(read.original.size, 42u) << "left alone";
     }
-}
-
-}  // namespace
-
-namespace {
-
-using testing_ips::Bytes;
-
-TEST(FileSum, TellsOriginalModifiedAndOtherFiles) {
-    const Bytes original = testing_ips::filled(3 << 20, 0x11);  // several read blocks
-    Bytes modified = original;
-    modified[12345] = 0x22;
-    Bytes longer = original;
-    longer.push_back(0);
-    const Bytes sameSizeOther = Bytes(original.size(), 0x33);
-
-    testing_ips::TempFile o(original), m(modified);
-    patch::CheckData data;
-    patch::FileError error;
-    ASSERT_TRUE(patch::sumFile(o.path(), data.original, error));
-    ASSERT_TRUE(patch::sumFile(m.path(), data.modified, error));
-    EXPECT_EQ(data.original.size, original.size());
-    EXPECT_EQ(data.original.crc, ::crc32(0, original.data(), static_cast<uInt>(original.size())));
-
-    const struct {
-        Bytes content;
-        patch::Match match;
-    } cases[] = {{original, patch::Match::Original},
-                 {modified, patch::Match::Modified},
-                 {longer, patch::Match::Other},
-                 {sameSizeOther, patch::Match::Other},
-                 {Bytes{}, patch::Match::Other}};
-    for (const auto& c : cases) {
-        testing_ips::TempFile t(c.content);
-        patch::Match match = patch::Match::Original;
-        patch::FileSum sum;
-        ASSERT_TRUE(patch::matchFile(t.path(), data, match, sum, error));
-        EXPECT_EQ(match, c.match) << c.content.size();
-        EXPECT_EQ(sum.size, c.content.size());
-        EXPECT_EQ(sum.crc, ::crc32(0, c.content.data(), static_cast<uInt>(c.content.size())));
-    }
-}
-
-TEST(FileSum, AMissingFileIsAnErrorNamingIt) {
-    testing_ips::TempFile t(Bytes{1});
-    const std::string missing = t.directory() + "/missing.bin";
-    patch::FileError error;
-    patch::FileSum sum;
-    EXPECT_FALSE(patch::sumFile(missing, sum, error));
-    EXPECT_EQ(error.action, patch::FileAction::Open);
-    EXPECT_EQ(error.path, missing);
-    patch::Match match;
-    EXPECT_FALSE(patch::matchFile(missing, patch::CheckData{}, match, sum, error));
-    EXPECT_EQ(error.path, missing);
-}
-
-}  // namespace
-
-namespace {
-
-patch::FileSum sumOf(const Bytes& bytes) {
-    return {bytes.size(), static_cast<uint32_t>(::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())))};
-}
-
-Bytes headerThen(uint8_t fill, const Bytes& data) {
-    Bytes out(512 + data.size(), fill);
-    std::copy(data.begin(), data.end(), out.begin() + 512);
-    return out;
-}
-
-Bytes from512(const Bytes& bytes) { return Bytes(bytes.begin() + 512, bytes.end()); }
-
-// The verdicts by the check data, for a patch made for a file without a copier header and for one
-// made for a headered dump: a header's own bytes never count, and a file of another header size or
-// with other data is another file.
-TEST(FileSum, TellsTheFileWithAndWithoutACopierHeader) {
-    const Bytes plain = testing_ips::filled(2048, 0x21), plainPatched = testing_ips::filled(2100, 0x22);
-    const patch::CheckData forPlain{sumOf(plain), sumOf(plainPatched), {}};
-    const Bytes dump = headerThen(0xAA, testing_ips::filled(2048, 0x31));  // 2560 bytes
-    const Bytes dumpPatched = headerThen(0xAA, testing_ips::filled(2048, 0x32));
-    const patch::CheckData forDump{sumOf(dump), sumOf(dumpPatched),
-                                   patch::AfterHeader{sumOf(from512(dump)).crc, sumOf(from512(dumpPatched)).crc}};
-    Bytes otherData = headerThen(0x01, plain);
-    otherData.back() ^= 1;
-    Bytes shortHeader(plain);
-    shortHeader.insert(shortHeader.begin(), 256, 0);
-    using M = patch::Match;
-    const struct {
-        const char* name;
-        const patch::CheckData* check;
-        Bytes content;
-        M match;
-        int64_t shift;
-    } cases[] = {
-        {"the plain file", &forPlain, plain, M::Original, 0},
-        {"the plain file patched", &forPlain, plainPatched, M::Modified, 0},
-        {"a header, then the plain file", &forPlain, headerThen(0x01, plain), M::OriginalAfterHeader, 512},
-        {"another header, then the plain file", &forPlain, headerThen(0xFF, plain), M::OriginalAfterHeader, 512},
-        {"a header, then the plain file patched", &forPlain, headerThen(0x01, plainPatched), M::ModifiedAfterHeader, 512},
-        {"a header, then other data", &forPlain, otherData, M::Other, 0},
-        {"a 256-byte header", &forPlain, shortHeader, M::Other, 0},
-        {"the plain file without 512 bytes", &forPlain, from512(plain), M::Other, 0},
-        {"the dump", &forDump, dump, M::Original, 0},
-        {"the dump with another header", &forDump, headerThen(0x00, from512(dump)), M::OriginalOtherHeader, 0},
-        {"the patched dump with another header", &forDump, headerThen(0x00, from512(dumpPatched)),
-         M::ModifiedOtherHeader, 0},
-        {"the dump without its header", &forDump, from512(dump), M::OriginalWithoutHeader, -512},
-        {"the patched dump without its header", &forDump, from512(dumpPatched), M::ModifiedWithoutHeader, -512},
-        {"the dump patched", &forDump, dumpPatched, M::Modified, 0},
-        {"another file of the dump's data size", &forDump, testing_ips::filled(2048, 0x33), M::Other, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing_ips::TempFile t(c.content);
-        patch::Match match = M::Other;
-        patch::FileSum sum;
-        patch::FileError error;
-        ASSERT_TRUE(patch::matchFile(t.path(), *c.check, match, sum, error));
-        EXPECT_EQ(match, c.match);
-        EXPECT_EQ(patch::headerShift(match), c.shift);
-        EXPECT_TRUE(sum == sumOf(c.content));
-    }
-}
-
-// Reading back: the whole file, or everything after a header that the patch's file lacks.
-TEST(FileSum, ReadsBackPastAHeader) {
-    const Bytes made = testing_ips::filled(3000, 0x44);
-    testing_ips::TempFile whole(made), afterHeader(headerThen(0x99, made));
-    EXPECT_EQ(patch::patchedFileProblem(whole.path(), sumOf(made)), "");
-    EXPECT_EQ(patch::patchedFileProblem(afterHeader.path(), sumOf(made), true), "");
-    EXPECT_NE(patch::patchedFileProblem(afterHeader.path(), sumOf(made)), "");
-    EXPECT_NE(patch::patchedFileProblem(whole.path(), sumOf(made), true), "");
 }
 
 }  // namespace

@@ -21,33 +21,7 @@ bool exists(const std::string& path) {
 
 const Bytes original = text("the unpatched file");
 const Bytes modified = text("the patched file, longer");
-const Bytes other = text("the unpatched file, other");
-const Bytes sameSize = text("the Unpatched file");
 const patch::CheckData check{sumOf(original), sumOf(modified), {}};
-
-TEST(Restore, TellsWhetherTheBackupIsTheUnpatchedFile) {
-    const struct {
-        const char* name;
-        const Bytes* backup;  // none: no backup
-        bool isOriginal;
-    } cases[] = {
-        {"the unpatched file", &original, true},
-        {"the patched file", &modified, false},
-        {"another file", &other, false},
-        {"another file of the same size", &sameSize, false},
-        {"no backup", nullptr, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFile target(modified, "data.bin");
-        if (c.backup) writeAll(target.path() + "_backup", *c.backup);
-        EXPECT_EQ(patch::backupIsOriginal(target.path(), check), c.isOriginal);
-    }
-    // A folder of the backup's name is none.
-    TempFile target(modified, "data.bin");
-    ASSERT_EQ(mkdir((target.path() + "_backup").c_str(), 0700), 0);
-    EXPECT_FALSE(patch::backupIsOriginal(target.path(), check));
-}
 
 TEST(Restore, PutsTheBackupInTheTargetsPlaceAndKeepsIt) {
     TempFile target(modified, "data.bin");

@@ -1,33 +1,40 @@
-// ipsapply [--list] [--backup] [--force] CONTAINER TARGET
+// ipsapply [--list] [--backup] [--force] [--after-header | --without-header] CONTAINER TARGET
 // ipsapply --restore CONTAINER TARGET
 //
 // Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
-// and the truncation size if CONTAINER has them; with no TARGET it only lists. --backup first
-// copies TARGET to TARGET_backup; if that fails nothing is patched. Where CONTAINER has check
-// data, a TARGET that is already patched or is another file is refused unless --force is given,
-// and a TARGET that was the right file is read back after patching and compared with the file
-// the patch makes. --restore puts TARGET_backup back in TARGET's place (through a temporary file
-// beside it) when the check data knows TARGET as the patched file and the backup as the unpatched
-// one. Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are
-// UTF-8 (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
+// (with what else it recognises as the right file) and the truncation size if CONTAINER has them;
+// with no TARGET it only lists. --backup first copies TARGET to TARGET_backup; if that fails
+// nothing is patched. Where CONTAINER has check data, a TARGET that is already patched or is
+// another file is refused unless --force is given, the right file after a copier header it lacks
+// or without the one it has unless --after-header or --without-header is given, and TARGET is
+// read back after patching and compared with the file the patch makes. --restore puts
+// TARGET_backup back in TARGET's place (through a temporary file beside it) when the check data
+// knows TARGET as the patched file and the backup as the unpatched one. Messages go to stderr.
+// Exit status 0 on success, 1 on any error. Paths and messages are UTF-8 (on Windows the
+// arguments arrive wide and a console gets UTF-16, see platform/).
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "messages/messages.h"
+#include "patch/backup_path.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/replacement.h"
 #include "patch/restore.h"
-#include "patch/texts.h"
+#include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/hex.h"
 #include "platform/tool_main.h"
 
 namespace {
+
+using Kind = patch::Verdict::Kind;
 
 struct Printer final : patch::RecordSink {
     bool record(uint32_t number, const patch::Record& record) override {
@@ -45,25 +52,20 @@ int usage() {
     return 1;
 }
 
-std::string hex8(uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
-}
-
-// The check data's sums, then the files with a copier header that it also knows as ORIGINAL.
+// Prints the check data's sums, then the files with a copier header that it also knows as
+// ORIGINAL.
 void printCheckData(const std::optional<patch::CheckData>& check) {
     if (!check) return;
     for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
         platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
-                           hex8(sum.crc) + "\n");
+                           platform::hexText(sum.crc, 8) + "\n");
     const uint64_t header = patch::copierHeaderSize;
     platform::writeOut("copier header: ORIGINAL after a 512-byte header, " +
                        std::to_string(check->original.size + header) + " bytes (--after-header)\n");
     if (check->afterHeader)
         platform::writeOut("copier header: ORIGINAL without its 512-byte header, " +
                            std::to_string(check->original.size - header) + " bytes, CRC-32 " +
-                           hex8(check->afterHeader->original) + " (--without-header)\n");
+                           platform::hexText(check->afterHeader->original, 8) + " (--without-header)\n");
 }
 
 int fail(const std::string& message) {
@@ -71,11 +73,12 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// After the system refused `path` with `code`: how to get the rights it wants, if that is why.
+// Tells, after the system refused `path` with `code`, how to get the rights it wants, if that is
+// why.
 void adviseAdministrator(int code, const std::string& path) {
     if (platform::refusedForRights(code, path.c_str()))
-        platform::writeError(patch::needsAdministratorText(path) +
-                             " Run ipsapply again in a console started as administrator.\n");
+        platform::writeError(messages::needsAdministratorText(path) +
+                             " " + messages::runAsAdministratorText("ipsapply") + ".\n");
 }
 
 // Prints why the engine stopped, and where the system refused a file for want of rights, how to
@@ -83,7 +86,7 @@ void adviseAdministrator(int code, const std::string& path) {
 int report(const patch::Status& status) {
     if (status.ok()) return 0;
     if (status.kind == patch::Status::Kind::WrongHeader) {
-        platform::writeError(std::string(patch::wrongIpsText) + "\n");
+        platform::writeError(std::string(messages::wrongIpsText) + "\n");
         return 1;
     }
     platform::writeError(patch::errorMessage(status.error) + "\n");
@@ -108,7 +111,7 @@ patch::Status walk(const std::string& container, Printer* printer, Trailer& trai
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) trailer.check = patch::readCheckData(located);
+    if (status.ok()) status = patch::readCheckData(located, trailer.check);
     if (status.ok()) status = patch::readTruncation(located, trailer.truncation);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
@@ -127,7 +130,7 @@ struct Options {
     bool afterHeader = false, withoutHeader = false;
 };
 
-// How TARGET is patched, by the check data: where the records land and what TARGET must become.
+// How TARGET is patched, by the verdict: where the records land and what TARGET must become.
 struct Plan {
     int64_t shift = 0;
     std::optional<patch::FileSum> expected;
@@ -139,72 +142,77 @@ std::string refusal(const std::string& target, const std::string& why, const cha
     return target + ": " + why + " Nothing was written; " + option + " " + does + ".";
 }
 
-// Which file the target is, by the check data; refuses a file already patched or another file
-// unless forced, and the file the patch was made for with a copier header it lacks (or without
-// the one it has) unless the option for that is given. Returns -1 to go on, or the exit status.
-int checkTarget(const std::string& target, const patch::CheckData& check, const Options& options, Plan& plan) {
-    patch::Match match;
-    patch::FileSum sum;
-    patch::FileError error;
-    if (!patch::matchFile(target, check, match, sum, error)) return fail(patch::errorMessage(error));
-    switch (match) {
-    case patch::Match::Original:
-        plan.expected = check.modified;
+// Acts on the verdict on the target: refuses a file already patched or another file unless
+// forced, and the file the patch was made for with a copier header it lacks (or without the one
+// it has) unless the option for that is given. Returns -1 to go on, or the exit status.
+int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, const Options& options,
+                Plan& plan) {
+    patch::Verdict verdict;
+    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
+        return fail(patch::errorMessage(status.error));
+    plan.shift = patch::headerShift(verdict.kind);
+    switch (verdict.kind) {
+    case Kind::Unchecked:
+        if (options.afterHeader || options.withoutHeader)
+            return fail(target + ": the patch has no check data, so nothing tells whether this file has a copier "
+                                 "header. Nothing was written.");
         return -1;
-    case patch::Match::OriginalAfterHeader:
-        if (options.afterHeader) {
-            plan = {patch::headerShift(match), check.modified, true, false};
-            return -1;
-        }
-        if (options.force) return -1;
-        return fail(refusal(target, patch::addedHeaderText, "--after-header", "patches it after the header"));
-    case patch::Match::OriginalOtherHeader:
-        plan = {0, patch::afterHeaderOf(check), true, false};
+    case Kind::Original:
+        plan.expected = check->modified;
         return -1;
-    case patch::Match::OriginalWithoutHeader:
-        if (options.withoutHeader) {
-            if (check.modified.size < patch::copierHeaderSize) return fail(target + ": " + patch::headerChangedText);
-            plan.shift = patch::headerShift(match);
-            plan.expected = patch::afterHeaderOf(check);
-            return -1;
-        }
+    case Kind::OriginalOtherHeader:
+        plan.expected = patch::afterHeaderOf(*check);
+        plan.pastHeader = true;
+        return -1;
+    case Kind::OriginalAfterHeader:
+        if (!options.afterHeader && !options.force)
+            return fail(refusal(target, messages::addedHeaderText, "--after-header", "patches it after the header"));
+        if (!options.afterHeader) plan.shift = 0;
+        else plan.expected = check->modified, plan.pastHeader = true;
+        return -1;
+    case Kind::OriginalWithoutHeader:
+        if (!options.withoutHeader && !options.force)
+            return fail(refusal(target, messages::lackingHeaderText, "--without-header",
+                                "patches it without the header"));
+        if (!options.withoutHeader) plan.shift = 0;
+        else plan.expected = patch::afterHeaderOf(*check);
+        return -1;
+    case Kind::Patched:
+    case Kind::Restorable:
+    case Kind::PatchedAfterHeader:
+    case Kind::PatchedWithoutHeader:
+    case Kind::PatchedOtherHeader:
+        plan.shift = 0;
         if (options.force) return -1;
-        return fail(refusal(target, patch::lackingHeaderText, "--without-header", "patches it without the header"));
-    case patch::Match::Modified:
-    case patch::Match::ModifiedAfterHeader:
-    case patch::Match::ModifiedWithoutHeader:
-    case patch::Match::ModifiedOtherHeader:
-        if (options.force) return -1;
-        return fail(refusal(target, patch::alreadyPatchedText, "--force", "patches it anyway"));
-    case patch::Match::Other:
+        return fail(refusal(target, messages::alreadyPatchedText, "--force", "patches it anyway"));
+    case Kind::Other:
         break;
     }
     if (!options.force)
-        return fail(refusal(target, patch::notMadeForText(sum, check.original), "--force", "patches it anyway"));
-    plan.expected = check.modified;
+        return fail(refusal(target, messages::notMadeForText({verdict.size, verdict.crc}, check->original), "--force",
+                            "patches it anyway"));
+    plan.expected = check->modified;
     plan.anyway = true;
     return -1;
 }
 
-// --restore: puts TARGET_backup in TARGET's place when the check data knows TARGET as the patched
-// file and the backup as the unpatched one.
+// Runs --restore: puts TARGET_backup in TARGET's place when the check data knows TARGET as the
+// patched file and the backup as the unpatched one.
 int restore(const std::string& container, const std::string& target) {
     Trailer trailer;
     if (int result = report(walk(container, nullptr, trailer))) return result;
-    const std::string backup = patch::backupPathOf(target);
     if (!trailer.check)
-        return fail(container + " has no check data: nothing tells whether " + backup +
+        return fail(container + " has no check data: nothing tells whether " + patch::backupPathOf(target) +
                     " is the unpatched file. Nothing was restored.");
-    patch::Match match;
-    patch::FileSum sum;
-    patch::FileError error;
-    if (!patch::matchFile(target, *trailer.check, match, sum, error)) return fail(patch::errorMessage(error));
-    if (match != patch::Match::Modified)
+    patch::Verdict verdict;
+    if (patch::Status status = patch::judgeTarget(target, trailer.check, verdict); !status.ok())
+        return fail(patch::errorMessage(status.error));
+    if (verdict.kind == Kind::Patched)
+        return fail(patch::backupPathOf(target) + " is not the file this patch was made for. Nothing was restored.");
+    if (verdict.kind != Kind::Restorable)
         return fail(target + " is not the file this patch makes. Nothing was restored.");
-    if (!patch::backupIsOriginal(target, *trailer.check))
-        return fail(backup + " is not the file this patch was made for. Nothing was restored.");
     if (int result = report(patch::restoreBackup(target, trailer.check->original))) return result;
-    platform::writeError(patch::restoredText(target) + "\n");
+    platform::writeError(messages::restoredText(target) + "\n");
     return 0;
 }
 
@@ -237,7 +245,7 @@ int toolMain(const std::vector<std::string>& arguments) {
     if (count == 0 || (count == 1 && (!options.list || patching || options.restore))) return usage();
     if (options.restore && (count != 2 || options.list || patching)) return usage();
     if (options.afterHeader && options.withoutHeader) return usage();
-    if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(patch::temporaryFileRefusal(paths[1]));
+    if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(messages::temporaryFileRefusal(paths[1]));
     if (options.restore) return restore(paths[0], paths[1]);
 
     Printer printer;
@@ -246,34 +254,31 @@ int toolMain(const std::vector<std::string>& arguments) {
     const std::string& target = paths[1];
     Trailer trailer;
     if (int result = report(walk(paths[0], nullptr, trailer))) return result;
-    const std::optional<patch::CheckData>& check = trailer.check;
     Plan plan;
-    if (check) {
-        if (int result = checkTarget(target, *check, options, plan); result >= 0) return result;
-    } else if (options.afterHeader || options.withoutHeader) {
-        return fail(paths[0] + " has no check data: nothing tells whether " + target +
-                    " has a copier header. Nothing was written.");
-    }
+    if (int result = checkTarget(target, trailer.check, options, plan); result >= 0) return result;
     bool backupMade = false;
     if (options.backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
-            platform::writeError(patch::backupNotCreatedText(target) + "\n");
+            platform::writeError(messages::backupNotCreatedText(target) + "\n");
             adviseAdministrator(code, backupPath);
             return 1;
         }
         backupMade = true;
-        platform::writeError(patch::backupCreatedText(target) + "\n");
+        platform::writeError(messages::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, options.list ? &printer : nullptr, plan.shift)))
         return result;
     if (options.list) printTrailer(trailer);
-    if (plan.expected)
-        if (const std::string problem = patch::patchedFileProblem(target, *plan.expected, plan.pastHeader);
-            !problem.empty())
-            return fail(plan.anyway ? patch::patchedAnywayText(target, backupMade) : problem);
-    platform::writeError(std::string(patch::completedText) + "\n");
+    if (plan.expected) {
+        bool asMade = false;
+        if (patch::Status read = patch::readBack(target, *plan.expected, asMade, plan.pastHeader); !read.ok())
+            return fail(patch::errorMessage(read.error));
+        if (!asMade)
+            return fail(plan.anyway ? messages::patchedAnywayText(target, backupMade) : messages::notAsPatchedText(target));
+    }
+    platform::writeError(std::string(messages::completedText) + "\n");
     return 0;
 }

@@ -17,8 +17,8 @@ struct Options {
 
 enum class Parsed { Run, Help, Wrong };
 
-// The arguments after the program's name, UTF-8. Options may stand anywhere; "--" ends them. On
-// Wrong, `problem` says what is wrong.
+// Parses the arguments after the program's name, UTF-8. Options may stand anywhere; "--" ends them.
+// On Wrong, `problem` says what is wrong.
 Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem);
 
 extern const char usage[];

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace mkselfpatch {
 
-// False with the reason when `stub` cannot carry a patch.
-bool checkStub(const std::vector<uint8_t>& stub, std::string& problem);
+// Fails as Invalid, with the reason, when `stub` cannot carry a patch.
+patch::Status checkStub(const std::vector<uint8_t>& stub);
 
 }  // namespace mkselfpatch

@@ -21,39 +21,30 @@ struct Counter final : patch::RecordSink {
 };
 }  // namespace
 
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem) {
-    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data())) {
-        problem = "the patch does not begin with \"PATCH\"";
-        return false;
-    }
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified) {
+    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data()))
+        return patch::invalid("the patch does not begin with \"PATCH\"");
     patch::RecordReader reader(patch.data() + patch::headerSize, patch.size() - patch::headerSize);
     std::vector<uint8_t> target = original;
     patch::MemoryTarget applied(target);
     Counter counter;
-    if (!patch::applyRecords(reader, applied, &counter).ok()) {
-        problem = "the record stream ends after " + std::to_string(counter.records) + " records, before \"EOF\"";
-        return false;
-    }
+    if (!patch::applyRecords(reader, applied, &counter).ok())
+        return patch::invalid("the record stream ends after " + std::to_string(counter.records) +
+                              " records, before \"EOF\"");
     const size_t end = reader.position() + patch::headerSize;
     const std::optional<uint32_t> truncation = patch::truncationAfterEnd(patch.data() + end, patch.size() - end);
-    if (end + (truncation ? patch::truncationSize : 0) != patch.size()) {
-        problem = "bytes follow \"EOF\"";
-        return false;
-    }
+    if (end + (truncation ? patch::truncationSize : 0) != patch.size()) return patch::invalid("bytes follow \"EOF\"");
     if (truncation && target.size() > *truncation) target.resize(*truncation);
-    if (target.size() != modified.size()) {
-        problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
-                  " bytes instead of " + std::to_string(modified.size());
-        return false;
-    }
+    if (target.size() != modified.size())
+        return patch::invalid("applied to ORIGINAL it gives " + std::to_string(target.size()) + " bytes instead of " +
+                              std::to_string(modified.size()));
     if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
         auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
-        problem = "applied to ORIGINAL it differs from MODIFIED at position " +
-                  hex(static_cast<uint64_t>(mismatch.first - target.begin()));
-        return false;
+        return patch::invalid("applied to ORIGINAL it differs from MODIFIED at position " +
+                              hex(static_cast<uint64_t>(mismatch.first - target.begin())));
     }
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace mkselfpatch {
 
-// `patch` runs from "PATCH" to "EOF", or to the truncation size after it. False with a description of the first fault otherwise.
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem);
+// Checks that `patch` runs from "PATCH" to "EOF" (or to the truncation size after it) and turns
+// `original` into `modified`. Fails as Invalid with a description of the first fault otherwise.
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified);
 
 }  // namespace mkselfpatch
