@@ -27,7 +27,7 @@ public:
     Record recordAt(size_t row) const;
     // Returns the texts of row `row` (< size()).
     ListingRow row(size_t row) const;
-    // Whether a record writes anything before target position `position`.
+    // Returns whether a record writes anything before target position `position`.
     bool writesBefore(uint32_t position) const;
     // Releases every row.
     void clear();

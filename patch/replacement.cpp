@@ -32,7 +32,8 @@ Replacement::~Replacement() {
 }
 
 Status Replacement::replaceTarget() {
-    if (!platform::replaceFile(target_.c_str(), temporary_.c_str())) return failure(systemError(FileAction::Replace, target_));
+    if (!platform::replaceFile(target_.c_str(), temporary_.c_str()))
+        return failure(systemError(FileAction::Replace, target_));
     replaced_ = true;
     return {};
 }

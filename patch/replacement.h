@@ -9,8 +9,9 @@
 
 namespace patch {
 
+// Returns the temporary name beside `path`.
 std::string temporaryPathOf(const std::string& path);
-// Whether the file name of `path` ends in ".selfpatch-temp", in any case.
+// Returns whether the file name of `path` ends in ".selfpatch-temp", in any case.
 bool isTemporaryPath(const std::string& path);
 
 // The temporary file of one result for `target`. The caller writes it at temporaryPath(), checks

@@ -15,7 +15,8 @@ Status restoreBackup(const std::string& targetPath, const FileSum& original) {
     FileSum sum;
     Status status = sumFile(copy, sum);
     if (!status.ok()) return status;
-    if (!(sum == original)) return failure({FileAction::Read, copy, "The copy is not the file this patch was made for"});
+    if (!(sum == original))
+        return failure({FileAction::Read, copy, "The copy is not the file this patch was made for"});
     return replacement.replaceTarget();
 }
 

@@ -13,8 +13,8 @@ namespace patch {
 constexpr size_t truncationSize = 3;
 constexpr uint32_t maxTruncation = 0xFFFFFF;
 
-// The size from the n bytes that follow "EOF" to the end of the patch: exactly three bytes, or
-// three bytes followed by a valid check data block. Nothing otherwise.
+// Returns the size from the n bytes that follow "EOF" to the end of the patch: exactly three
+// bytes, or three bytes followed by a valid check data block; nothing otherwise.
 std::optional<uint32_t> truncationAfterEnd(const uint8_t* bytes, size_t n);
 
 }  // namespace patch

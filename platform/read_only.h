@@ -3,9 +3,9 @@
 
 namespace platform {
 
-// True when `path` is an existing file marked read-only.
+// Returns whether `path` is an existing file marked read-only.
 bool isReadOnly(const char* path);
-// Clears the mark; false when the system refuses (see lastError()).
+// Clears the mark. Returns false when the system refuses (see lastError()).
 bool makeWritable(const char* path);
 
 }  // namespace platform

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-// Moves `replacement` to the name `replaced`, which must exist. False, with both files left as
-// they were, when the system refuses (another program holds `replaced` open without sharing it for
-// deletion, say); see lastError().
+// Moves `replacement` to the name `replaced`, which must exist. Returns false, with both files left
+// as they were, when the system refuses (another program holds `replaced` open without sharing it
+// for deletion, say); see lastError().
 bool replaceFile(const char* replaced, const char* replacement);
 
 }  // namespace platform

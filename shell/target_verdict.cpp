@@ -77,7 +77,8 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
     case Kind::Other:
         break;
     }
-    if (!Ask(messages::notMadeForText({verdict.size, verdict.crc}, check->original) + " Patch it anyway?")) return false;
+    if (!Ask(messages::notMadeForText({verdict.size, verdict.crc}, check->original) + " Patch it anyway?"))
+        return false;
     plan.expected = check->modified;
     plan.anyway = true;
     return true;

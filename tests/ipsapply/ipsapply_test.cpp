@@ -303,7 +303,8 @@ TEST(Ipsapply, ChecksTheTargetAgainstTheCheckData) {
     snprintf(crcs[1], 9, "%08X", static_cast<unsigned>(sumOf(modified).crc));
     const std::string checkLines = std::string("check data: ORIGINAL 40 bytes, CRC-32 ") + crcs[0] +
                                    "\ncheck data: MODIFIED " + std::to_string(modified.size()) + " bytes, CRC-32 " +
-                                   crcs[1] + "\ncopier header: ORIGINAL after a 512-byte header, 552 bytes (--after-header)\n";
+                                   crcs[1] +
+                                   "\ncopier header: ORIGINAL after a 512-byte header, 552 bytes (--after-header)\n";
 
     Result r = ipsapply("--list " + shellWord(c.path()), c);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -425,7 +426,8 @@ TEST(Ipsapply, RestoresTheUnpatchedFileFromTheBackup) {
         }
         EXPECT_FALSE(exists(t.path() + ".selfpatch-temp"));
     }
-    for (const char* arguments : {"--restore x", "--restore --list x y", "--restore --backup x y", "--restore --force x y"}) {
+    for (const char* arguments :
+         {"--restore x", "--restore --list x y", "--restore --backup x y", "--restore --force x y"}) {
         Result r = ipsapply(arguments, c);
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;
