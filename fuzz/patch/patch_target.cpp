@@ -147,8 +147,8 @@ void throughTheEngine(const Bytes& stream, const Bytes& original, uint8_t shape)
         const size_t after = stream.size() - model.end;
         patch::CheckData check;
         if (after == 3 || (after > 3 && patch::decodeCheckData(stream.data() + model.end + 3, after - 3, check))) {
-            const uint8_t* size = stream.data() + model.end;
-            const size_t cut = size_t{size[0]} << 16 | size_t{size[1]} << 8 | size[2];
+            const uint8_t* given = stream.data() + model.end;
+            const size_t cut = size_t{given[0]} << 16 | size_t{given[1]} << 8 | given[2];
             if (expected.size() > cut) expected.resize(cut);
         }
         require(target == expected, "the target file differs from the model's");
