@@ -9,6 +9,14 @@ namespace {
 
 using Kind = Verdict::Kind;
 
+// A file the check data knows: its size, and its CRC-32 whole or from byte 512 on.
+struct Known {
+    uint64_t size;
+    bool pastHeader;
+    uint32_t crc;
+    Kind kind;
+};
+
 // Judges a file without looking at its backup.
 Status judgeFile(const std::string& path, const CheckData& check, Verdict& verdict) {
     platform::File file;
@@ -17,31 +25,35 @@ Status judgeFile(const std::string& path, const CheckData& check, Verdict& verdi
     if (!status.ok()) return status;
     const FileSum& original = check.original;
     const FileSum& modified = check.modified;
-    const std::optional<AfterHeader>& dump = check.afterHeader;
     const uint64_t header = copierHeaderSize;
-    // The CRC-32 past a header is needed only where the size allows a header that counts.
-    const bool withHeader = sum.size == original.size + header || sum.size == modified.size + header ||
-                            (dump && (sum.size == original.size || sum.size == modified.size));
+    // In this order: ORIGINAL first, since a patch that changes nothing would otherwise call the
+    // right file patched. The last four only for a headered ORIGINAL.
+    const uint32_t dumpOriginal = check.afterHeader ? check.afterHeader->original : 0;
+    const uint32_t dumpModified = check.afterHeader ? check.afterHeader->modified : 0;
+    const Known known[] = {
+        {original.size, false, original.crc, Kind::Original},
+        {modified.size, false, modified.crc, Kind::Patched},
+        {original.size + header, true, original.crc, Kind::OriginalAfterHeader},
+        {modified.size + header, true, modified.crc, Kind::PatchedAfterHeader},
+        {original.size, true, dumpOriginal, Kind::OriginalOtherHeader},
+        {modified.size, true, dumpModified, Kind::PatchedOtherHeader},
+        {original.size - header, false, dumpOriginal, Kind::OriginalWithoutHeader},
+        {modified.size - header, false, dumpModified, Kind::PatchedWithoutHeader},
+    };
+    const size_t count = check.afterHeader ? 8 : 4;
+    // The CRC-32 past a header is read only where a file of that size could have one that counts.
+    bool pastHeader = false;
+    for (size_t i = 0; i < count; ++i) pastHeader |= known[i].pastHeader && known[i].size == sum.size;
     uint32_t afterHeader = 0;
-    if (!(status = crcOfFile(file, path, sum.size, sum.crc, withHeader ? &afterHeader : nullptr)).ok()) return status;
+    if (!(status = crcOfFile(file, path, sum.size, sum.crc, pastHeader ? &afterHeader : nullptr)).ok()) return status;
     verdict.size = sum.size;
     verdict.crc = sum.crc;
-    // ORIGINAL first: a patch that changes nothing would otherwise call the right file patched.
-    if (sum == original) verdict.kind = Kind::Original;
-    else if (sum == modified) verdict.kind = Kind::Patched;
-    else if (withHeader && sum.size == original.size + header && afterHeader == original.crc)
-        verdict.kind = Kind::OriginalAfterHeader;
-    else if (withHeader && sum.size == modified.size + header && afterHeader == modified.crc)
-        verdict.kind = Kind::PatchedAfterHeader;
-    else if (dump && sum.size == original.size && afterHeader == dump->original)
-        verdict.kind = Kind::OriginalOtherHeader;
-    else if (dump && sum.size == modified.size && afterHeader == dump->modified)
-        verdict.kind = Kind::PatchedOtherHeader;
-    else if (dump && sum.size + header == original.size && sum.crc == dump->original)
-        verdict.kind = Kind::OriginalWithoutHeader;
-    else if (dump && sum.size + header == modified.size && sum.crc == dump->modified)
-        verdict.kind = Kind::PatchedWithoutHeader;
-    else verdict.kind = Kind::Other;
+    verdict.kind = Kind::Other;
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].size == sum.size && known[i].crc == (known[i].pastHeader ? afterHeader : sum.crc)) {
+            verdict.kind = known[i].kind;
+            break;
+        }
     return {};
 }
 
