@@ -390,3 +390,49 @@ TEST(Engine, AReadErrorAtTheCheckDataIsAnError) {
     EXPECT_FALSE(s.error.reason.empty());
     EXPECT_FALSE(read.has_value());
 }
+
+// Records moved past a copier header or back over a missing one, and the truncation size with
+// them; without the header, a patch that writes into it or cuts the file inside it is refused
+// before anything is written.
+TEST(Engine, MovesTheRecordsAndTheCutByACopierHeader) {
+    const std::vector<ModelRecord> pastHeader = {dataRecord(600, {1, 2}), rleRecord(700, 10, 9)};
+    const std::vector<ModelRecord> intoHeader = {dataRecord(500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
+                                                 dataRecord(600, {1})};
+    const std::vector<ModelRecord> emptyRunInHeader = {rleRecord(0, 0, 5), dataRecord(600, {1})};
+    const struct {
+        const char* name;
+        std::vector<ModelRecord> records;
+        std::optional<uint32_t> truncation;
+        int64_t shift;
+        bool refused;
+    } cases[] = {
+        {"after a header", pastHeader, std::nullopt, 512, false},
+        {"after a header, cut", pastHeader, 800, 512, false},
+        {"without the header", pastHeader, std::nullopt, -512, false},
+        {"without the header, cut", pastHeader, 800, -512, false},
+        {"without the header, an empty run in it", emptyRunInHeader, std::nullopt, -512, false},
+        {"without the header, a record reaching into it", intoHeader, std::nullopt, -512, true},
+        {"without the header, cut inside it", pastHeader, 511, -512, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes patchBytes = stream(encode(c.records));
+        if (c.truncation) patchBytes.insert(patchBytes.end(), {0, static_cast<uint8_t>(*c.truncation >> 8),
+                                                               static_cast<uint8_t>(*c.truncation)});
+        TempFile p(container(image(300), patchBytes), "patch.exe_backup");
+        const Bytes target = pattern(2000, 3);
+        TempFile t(target, "data.bin");
+        const patch::Status status = patch::applyPatch(p.path(), t.path(), nullptr, c.shift);
+        if (c.refused) {
+            expectFileError(status, patch::FileAction::Write, t.path(), patch::changesHeaderText);
+            EXPECT_EQ(t.content(), target);
+            continue;
+        }
+        ASSERT_TRUE(status.ok()) << patch::errorMessage(status.error);
+        std::vector<ModelRecord> moved = c.records;
+        for (ModelRecord& r : moved) r.offset = static_cast<uint32_t>(r.offset + c.shift);
+        Bytes expected = applyModel(target, moved);
+        if (c.truncation) expected.resize(static_cast<size_t>(*c.truncation + c.shift));
+        EXPECT_EQ(t.content(), expected);
+    }
+}
