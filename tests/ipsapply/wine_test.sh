@@ -43,6 +43,17 @@ cmp -s "$target" ../modified.bin || fail "$target is not patched"
 cmp -s "${target}_backup" ../original.bin || fail "${target}_backup does not hold the target as it was"
 echo "ok   listed, backed up and patched $target"
 
+# Undone from the backup through a temporary file and ReplaceFileW; the backup stays.
+status=0
+harness_run 60 ./ipsapply.exe --restore "$patch" "$target" >/dev/null 2>restored.err || status=$?
+[ "$status" = 0 ] || fail "ipsapply.exe --restore gave exit code $status: $(cat restored.err)"
+[ "$(tr -d '\r' <restored.err)" = "The unpatched file has been restored from ${target}_backup." ] ||
+  fail "the restore says: $(cat restored.err)"
+cmp -s "$target" ../original.bin || fail "$target is not the unpatched file again"
+cmp -s "${target}_backup" ../original.bin || fail "${target}_backup changed"
+[ ! -e "$target.selfpatch-temp" ] || fail "the temporary file is left"
+echo "ok   restored $target from its backup"
+
 # A message names the missing file as it was given, into a pipe as UTF-8.
 missing='brak-Ż-日本-😀.bin'
 status=0

@@ -255,6 +255,12 @@ void replacingAndAttributes() {
     check(contentOf(replacement), "newer", "the replacement after the refusal", "data.bin.new");
     check(!platform::replaceFile((folder + "\\missing.bin").c_str(), replacement.c_str()),
           "replaceFile refuses a missing file to replace");
+    // Names relative to the current directory, as a tool is given them.
+    const std::string before = platform::currentDirectory();
+    check(platform::setCurrentDirectory(folder) && platform::replaceFile("data.bin", "data.bin.new") &&
+              platform::setCurrentDirectory(before),
+          "replaceFile takes relative names");
+    check(contentOf(target), "newer", "content after replaceFile with relative names", "data.bin");
 
     check(!platform::isReadOnly(target.c_str()), "a new file is not read-only");
     SetFileAttributesW(platform::toUtf16(target).c_str(), FILE_ATTRIBUTE_READONLY);
