@@ -412,6 +412,14 @@ TEST(Ipsapply, RestoresTheUnpatchedFileFromTheBackup) {
         {"no check data", &plain, modified, &original, 1,
          "data.bin_backup is the unpatched file. Nothing was restored."},
     };
+    // Patching the patched file is refused with the way back named.
+    TempFile patched(modified, "data.bin");
+    writeAll(patched.path() + "_backup", original);
+    Result refused = ipsapply(shellWord(c.path()) + " " + shellWord(patched.path()), c);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, patched.path() + ": This file is already patched. Nothing was written; --restore puts "
+                                            "data.bin_backup, the unpatched file, back in its place, and --force "
+                                            "patches it anyway.\n");
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         TempFile t(k.target, "data.bin");

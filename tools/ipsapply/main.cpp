@@ -30,6 +30,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/hex.h"
+#include "platform/path.h"
 #include "platform/tool_main.h"
 
 namespace {
@@ -177,8 +178,12 @@ int checkTarget(const std::string& target, const std::optional<patch::CheckData>
         if (!options.withoutHeader) plan.shift = 0;
         else plan.expected = patch::afterHeaderOf(*check);
         return -1;
-    case Kind::Patched:
     case Kind::Restorable:
+        if (options.force) return -1;
+        return fail(target + ": " + messages::alreadyPatchedText + " Nothing was written; --restore puts " +
+                    platform::fileNameOf(patch::backupPathOf(target)) +
+                    ", the unpatched file, back in its place, and --force patches it anyway.");
+    case Kind::Patched:
     case Kind::PatchedAfterHeader:
     case Kind::PatchedWithoutHeader:
     case Kind::PatchedOtherHeader:
