@@ -21,8 +21,9 @@ empty_patch() { patch_to printf '%s' "$ORIGINAL"; }
 big_modified() { expected; head -c 77 /dev/zero; head -c 262140 /dev/zero | tr '\0' Z; }
 big_patch() { patch_to big_modified; }
 
-# What mkselfpatch appends to the stub for a patch from ORIGINAL to what a command prints: the
-# patch and the check data of both files. checked_patch: to the expected result.
+# The program as mkselfpatch makes it, whole, for a patch from ORIGINAL to what a command prints:
+# the stub carrying the check data of both files in its resources, followed by the patch (a case
+# takes it with IMAGE=/dev/null). checked_program: to the expected result.
 program_to() {
   local dir="$HARNESS_DIR/checked"
   mkdir -p "$dir"
@@ -30,9 +31,9 @@ program_to() {
   "$@" >"$dir/modified"
   "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
     { echo "FAIL mkselfpatch with check data for $*" >&2; return 1; }
-  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
+  cat "$dir/program.exe"
 }
-checked_patch() { program_to expected; }
+checked_program() { program_to expected; }
 
 # --- select, patch, the self copy ----------------------------------------------------------------
 if part paths; then
@@ -408,7 +409,7 @@ printf 'another file' >"$HARNESS_DIR/another"
 printf '%s' "$ORIGINAL" >"$HARNESS_DIR/original"
 another="question: This file is not the one this patch was made for: it is 12 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/another"); the file this patch was made for is 16 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/original"). Patch it anyway? (default: No)"
 
-new_case right-file checked_patch
+IMAGE=/dev/null new_case right-file checked_program
 start
 drive "the right file: no question, patched and read back" "$dialog
 $selected
@@ -422,7 +423,7 @@ $done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
 check "the patched file stays as it is" same_as_expected "$CASE/data.bin"
 stop
 
-new_case another-file checked_patch
+IMAGE=/dev/null new_case another-file checked_program
 printf 'another file' >"$CASE/data.bin"
 start
 drive "another file: No" "$dialog
@@ -446,13 +447,13 @@ check "the unpatched copy is in the backup" test "$(cat "$CASE/data.bin_backup")
 stop
 
 # A file dropped on the program's icon is told apart the same way.
-new_case dropped-patched checked_patch
+IMAGE=/dev/null new_case dropped-patched checked_program
 expected >"$CASE/data.bin"
 start "$CASE" "$(winpath "$CASE/data.bin")"
 drive "a dropped file already patched" "$patched
 $waiting" message status
 stop
-new_case dropped-right checked_patch
+IMAGE=/dev/null new_case dropped-right checked_program
 start "$CASE" "$(winpath "$CASE/data.bin")"
 drive "a dropped right file" "$selected
 message: Operation completed!
@@ -476,7 +477,7 @@ stop
 
 # mkselfpatch from ORIGINAL to a shorter file: the result is read back whole.
 shorter() { printf '01xyz567'; }
-new_case shrinking-mkselfpatch "program_to shorter"
+IMAGE=/dev/null new_case shrinking-mkselfpatch "program_to shorter"
 start
 drive "a patch from mkselfpatch that cuts the file" "$dialog
 $selected
@@ -489,7 +490,7 @@ fi
 # --- undo: the unpatched file back from the backup ------------------------------------------------
 if part undo; then
 restore_question='question: This file is already patched. Restore the unpatched file from data.bin_backup? (default: No)'
-new_case undo checked_patch
+IMAGE=/dev/null new_case undo checked_program
 expected >"$CASE/data.bin"
 printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
 start
@@ -513,7 +514,7 @@ stop
 
 # Another program reads the file (sharing it for reading and writing, not for deletion): it cannot
 # be replaced, and stays as it was.
-new_case undo-held checked_patch
+IMAGE=/dev/null new_case undo-held checked_program
 expected >"$CASE/data.bin"
 printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
 hold "$CASE/data.bin" read
@@ -529,7 +530,7 @@ check "the backup of the held file stays" unchanged "$CASE/data.bin_backup"
 check "no temporary file is left after the failure" missing "$CASE/data.bin.selfpatch-temp"
 
 # A backup that is not the unpatched file: no question.
-new_case undo-other-backup checked_patch
+IMAGE=/dev/null new_case undo-other-backup checked_program
 expected >"$CASE/data.bin"
 printf 'another file' >"$CASE/data.bin_backup"
 start
@@ -574,7 +575,7 @@ fi
 if part headers; then
 header() { head -c 512 /dev/zero | tr '\0' "$1"; }
 # A patch made for ORIGINAL, which has no header; the player's file has one.
-new_case header-added checked_patch
+IMAGE=/dev/null new_case header-added checked_program
 { header H; printf '%s' "$ORIGINAL"; } >"$CASE/data.bin"
 added_question='question: This file has a 512-byte copier header that the file this patch was made for does not have. Patch it after the header? (default: No)'
 start
@@ -601,9 +602,9 @@ dump_patch_to() {
   "$@" >"$dir/modified"
   "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
     { echo "FAIL mkselfpatch for the dump" >&2; return 1; }
-  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
+  cat "$dir/program.exe"
 }
-new_case header-lacking "dump_patch_to dump_patched"
+IMAGE=/dev/null new_case header-lacking "dump_patch_to dump_patched"
 dump_data >"$CASE/data.bin"
 start
 drive "no header where the patch's file has one: Yes" "$dialog
@@ -616,7 +617,7 @@ stop
 
 # That patch also changes the header: it cannot be applied without one.
 dump_header_patched() { header X; dump_patched | tail -c +513; }
-new_case header-written "dump_patch_to dump_header_patched"
+IMAGE=/dev/null new_case header-written "dump_patch_to dump_header_patched"
 dump_data >"$CASE/data.bin"
 start
 drive "a patch that changes the missing header is refused" "$dialog
@@ -628,7 +629,7 @@ fi
 
 # --- another revision of the same size; patched anyway ---------------------------------------------
 if part revisions; then
-new_case revision checked_patch
+IMAGE=/dev/null new_case revision checked_program
 printf '0123456789ABCDEX' >"$CASE/data.bin"
 revision_question="question: This file is not the one this patch was made for: it is 16 bytes long, CRC-32 $(crc_of "$CASE/data.bin"); the file this patch was made for is 16 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/checked/original"). Patch it anyway? (default: No)"
 start
@@ -673,7 +674,7 @@ new_case 'Użytkownik-Ż-日本-😀/Pobrane'
 start
 size=$(stat -c %s "$CASE/$PROGRAM.exe")
 drive "the default memo of a program in a folder outside the code page" "memo:  The following executable patch was created by
- Corvane's Halvex program!
+ selfpatch version $(cat "$(dirname "$0")/../../VERSION")!
  Parameters:
  Date of creation: 03/2/2017 7:5:4      
  The size of the patch: $size bites

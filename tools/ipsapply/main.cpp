@@ -5,8 +5,9 @@
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
 // (with what else it recognises as the right file) and the truncation size if CONTAINER has them;
-// with no TARGET it only lists. --backup first copies TARGET to TARGET_backup; if that fails
-// nothing is patched. Where CONTAINER has check data, a TARGET that is already patched or is
+// with no TARGET it only lists; --list also names the pieces CONTAINER carries (lines "carries:
+// ...") after them. --backup first copies TARGET to TARGET_backup; if that fails nothing is
+// patched. Where CONTAINER has check data, a TARGET that is already patched or is
 // another file is refused unless --force is given, the right file after a copier header it lacks
 // or without the one it has unless --after-header or --without-header is given, and TARGET is
 // read back after patching and compared with the file the patch makes. --restore puts
@@ -18,12 +19,16 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "messages/messages.h"
 #include "patch/backup_path.h"
+#include "patch/container_resources.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
+#include "patch/pieces.h"
+#include "patch/pieces_listing.h"
 #include "patch/replacement.h"
 #include "patch/restore.h"
 #include "patch/verdict.h"
@@ -95,24 +100,32 @@ int report(const patch::Status& status) {
     return 1;
 }
 
-// What the patch says besides its records.
+// What the container says besides its records: the check data, the truncation size and the
+// pieces it carries.
 struct Trailer {
     std::optional<patch::CheckData> check;
     std::optional<uint32_t> truncation;
+    std::vector<patch::Resource> resources;
 };
 
 void printTrailer(const Trailer& trailer) {
     printCheckData(trailer.check);
     if (trailer.truncation)
         platform::writeOut("truncation: the target is cut to " + std::to_string(*trailer.truncation) + " bytes\n");
+    for (const std::string& line : patch::piecesListing(trailer.resources)) platform::writeOut(line + "\n");
 }
 
-// Walks the container's records (telling `printer`, if given) and reads what follows them.
+// Walks the container's records (telling `printer`, if given) and reads what it says besides.
 patch::Status walk(const std::string& container, Printer* printer, Trailer& trailer) {
+    // The check data in the resources, where mkselfpatch puts it; after "EOF" in programs of an
+    // earlier one. Read before the engine opens the container for writing too, which a file opened
+    // to be shared for reading only does not allow beside it.
+    if (patch::readContainerResources(container, trailer.resources))
+        trailer.check = patch::carriedCheckData(trailer.resources);
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) status = patch::readCheckData(located, trailer.check);
+    if (status.ok() && !trailer.check) status = patch::readCheckData(located, trailer.check);
     if (status.ok()) status = patch::readTruncation(located, trailer.truncation);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
