@@ -1,4 +1,5 @@
-// ipsapply [--list] [--backup] [--force] [--after-header | --without-header] CONTAINER TARGET
+// ipsapply [--list] [--backup [--replace-backup]] [--force] [--after-header | --without-header]
+//          CONTAINER TARGET
 // ipsapply --restore CONTAINER TARGET
 //
 // Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
@@ -7,14 +8,16 @@
 // (with what else it recognises as the right file) and the truncation size if CONTAINER has them;
 // with no TARGET it only lists; --list also names the pieces CONTAINER carries (lines "carries:
 // ...") after them. --backup first copies TARGET to TARGET_backup; if that fails nothing is
-// patched. Where CONTAINER has check data, a TARGET that is already patched or is
-// another file is refused unless --force is given, the right file after a copier header it lacks
-// or without the one it has unless --after-header or --without-header is given, and TARGET is
-// read back after patching and compared with the file the patch makes. --restore puts
-// TARGET_backup back in TARGET's place (through a temporary file beside it) when the check data
-// knows TARGET as the patched file and the backup as the unpatched one. Messages go to stderr.
-// Exit status 0 on success, 1 on any error. Paths and messages are UTF-8 (on Windows the
-// arguments arrive wide and a console gets UTF-16, see platform/).
+// patched. A TARGET_backup already there that differs from TARGET (most likely the original, from
+// an earlier run) is replaced only with --replace-backup; without it nothing is patched. Where
+// CONTAINER has check data, a TARGET that is already patched or is another file is refused unless
+// --force is given, the right file after a copier header it lacks or without the one it has
+// unless --after-header or --without-header is given, and TARGET is read back after patching and
+// compared with the file the patch makes. --restore puts TARGET_backup back in TARGET's place
+// (through a temporary file beside it) when the check data knows TARGET as the patched file and
+// the backup as the unpatched one. Messages go to stderr. Exit status 0 on success, 1 on any
+// error. Paths and messages are UTF-8 (on Windows the arguments arrive wide and a console gets
+// UTF-16, see platform/).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -31,6 +34,7 @@
 #include "patch/pieces_listing.h"
 #include "patch/replacement.h"
 #include "patch/restore.h"
+#include "patch/target_backup.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -51,8 +55,8 @@ struct Printer final : patch::RecordSink {
 };
 
 int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup] [--force] [--after-header | --without-header]\n"
-                         "                CONTAINER TARGET\n"
+    platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force]\n"
+                         "                [--after-header | --without-header] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n"
                          "       ipsapply --restore CONTAINER TARGET\n");
     return 1;
@@ -140,7 +144,7 @@ int listOnly(const std::string& container, Printer& printer) {
 
 // What the command line asks for besides the paths.
 struct Options {
-    bool list = false, backup = false, force = false, restore = false;
+    bool list = false, backup = false, replaceBackup = false, force = false, restore = false;
     bool afterHeader = false, withoutHeader = false;
 };
 
@@ -246,6 +250,8 @@ int toolMain(const std::vector<std::string>& arguments) {
             options.list = true;
         else if (argument == "--backup")
             options.backup = true;
+        else if (argument == "--replace-backup")
+            options.replaceBackup = true;
         else if (argument == "--force")
             options.force = true;
         else if (argument == "--restore")
@@ -261,6 +267,7 @@ int toolMain(const std::vector<std::string>& arguments) {
     }
     const bool patching = options.backup || options.force || options.afterHeader || options.withoutHeader;
     if (count == 0 || (count == 1 && (!options.list || patching || options.restore))) return usage();
+    if (options.replaceBackup && !options.backup) return usage();
     if (options.restore && (count != 2 || options.list || patching)) return usage();
     if (options.afterHeader && options.withoutHeader) return usage();
     if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(messages::temporaryFileRefusal(paths[1]));
@@ -277,6 +284,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     bool backupMade = false;
     if (options.backup) {
         const std::string backupPath = patch::backupPathOf(target);
+        if (!options.replaceBackup && patch::existingBackup(target) == patch::ExistingBackup::Different)
+            return fail(backupPath + ": A different backup copy is already there. Nothing was written; "
+                                     "--replace-backup replaces it.");
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
             platform::writeError(messages::backupNotCreatedText(target) + "\n");
