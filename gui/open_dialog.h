@@ -33,6 +33,8 @@ public:
     const std::string& failure() const { return failure_; }
     // Sets the file as if the user had chosen it in the dialog.
     void setFileName(const std::string& fileName) { fileName_ = fileName; }
+    // The folder the dialog opens in; empty leaves it to the system.
+    void setInitialFolder(const std::string& folder) { initialFolder_ = folder; }
 
 private:
     Form& owner_;
@@ -40,6 +42,7 @@ private:
     std::string title_;
     std::string filter_;
     std::string fileName_;
+    std::string initialFolder_;
     std::string failure_;
 };
 
