@@ -526,9 +526,10 @@ IMAGE=/dev/null new_case undo checked_program
 expected >"$CASE/data.bin"
 printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
 start
+# The status line shows what the search at start-up found (the backup, which is ORIGINAL); the
+# steps below wait until nothing more is asked instead.
 drive "a patched file with the unpatched backup: No" "$dialog
-$restore_question
-$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+$restore_question" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No idle
 check "No leaves the patched file" same_as_expected "$CASE/data.bin"
 drive "a patched file with the unpatched backup: Yes" "$dialog
 $restore_question
@@ -553,8 +554,8 @@ hold "$CASE/data.bin" read
 start
 drive "a held file cannot be restored" "$dialog
 $restore_question
-message: Cannot replace $(winpath "$CASE/data.bin"): Sharing violation.
-$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes message status
+message: Cannot replace $(winpath "$CASE/data.bin"): Sharing violation." "click:Select file" \
+  "open:$(winpath "$CASE/data.bin")" answer:Yes message idle
 stop
 harness_end "$HOLDER"
 check "the held file stays patched" same_as_expected "$CASE/data.bin"
@@ -567,8 +568,7 @@ expected >"$CASE/data.bin"
 printf 'another file' >"$CASE/data.bin_backup"
 start
 drive "a patched file with another backup" "$dialog
-message: This file is already patched.
-$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+message: This file is already patched." "click:Select file" "open:$(winpath "$CASE/data.bin")" message idle
 stop
 
 # The temporary name is refused as the target.
