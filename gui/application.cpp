@@ -43,6 +43,14 @@ void showMessage(const char* text) { showBox(text, MB_OK); }
 
 bool askYesNo(const char* text) { return showBox(text, MB_YESNO | MB_DEFBUTTON2) == IDYES; }
 
+Answer askYesNoCancel(const char* text) {
+    switch (showBox(text, MB_YESNOCANCEL | MB_DEFBUTTON3)) {
+    case IDYES: return Answer::Yes;
+    case IDNO: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 HandlerScope::HandlerScope() { ++handlersRunning; }
 HandlerScope::~HandlerScope() { --handlersRunning; }
 bool handlerRunning() { return handlersRunning > 0; }

@@ -22,6 +22,9 @@ void showMessage(const char* text);
 // Shows the same box with Yes and No buttons, No the default (Enter answers No). Returns true for
 // Yes.
 bool askYesNo(const char* text);
+// The same box with Yes, No and Cancel, Cancel the default (Enter and Escape answer Cancel).
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancel(const char* text);
 
 // Marks a click handler as running for its lifetime. A handler can wait in a modal loop (a
 // dialog, a message box) that goes on dispatching messages; forms refuse to close meanwhile, so

@@ -41,13 +41,17 @@ Status checkRecords(RecordReader& reader, RecordSink* sink) {
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink) {
     Status status = checkRecords(reader, sink);
     if (!status.ok()) return status;
+    return writeRecords(reader, target);
+}
+
+Status writeRecords(RecordReader& reader, Target& target, int64_t shift) {
     reader.rewind();
     RecordPlacer placer(target);
     Status placed;
-    status = reader.forEach([&](const Record& record, const uint8_t* data) {
+    Status status = reader.forEach([&](const Record& record, const uint8_t* data) {
         const uint32_t length = record.length();
         if (length == 0) return true;  // an empty run writes nothing
-        uint8_t* space = placer.place(record.offset, length, placed);
+        uint8_t* space = placer.place(static_cast<uint32_t>(record.offset + shift), length, placed);
         if (!space) return false;
         if (data)
             copyBytes(space, data, length);

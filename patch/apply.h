@@ -34,4 +34,9 @@ Status checkRecords(RecordReader& reader, RecordSink* sink);
 // target. A failure while writing leaves what was written before it.
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink);
 
+// Does the second half of applyRecords: after checkRecords, goes back to the first record, writes
+// every record into `target`, `shift` bytes from where it says (no record may then start before
+// position 0), and flushes the target.
+Status writeRecords(RecordReader& reader, Target& target, int64_t shift = 0);
+
 }  // namespace patch

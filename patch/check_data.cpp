@@ -10,9 +10,8 @@ namespace {
 
 constexpr char tag[] = "SPCHECK";
 constexpr size_t tagSize = sizeof tag - 1;
-constexpr char version[] = "01";
-constexpr size_t versionSize = sizeof version - 1;
-constexpr size_t checksumAt = checkDataSize - 8;
+constexpr size_t versionSize = 2;
+constexpr size_t checksumDigits = 8;
 
 // Reads `digits` upper-case hexadecimal digits; false on any other character.
 bool getHex(const uint8_t*& p, int digits, uint64_t& value) {
@@ -27,37 +26,51 @@ bool getHex(const uint8_t*& p, int digits, uint64_t& value) {
     return true;
 }
 
-bool getSum(const uint8_t*& p, FileSum& sum) {
-    uint64_t crc;
-    if (!getHex(p, 16, sum.size) || !getHex(p, 8, crc)) return false;
-    sum.crc = static_cast<uint32_t>(crc);
+bool getCrc(const uint8_t*& p, uint32_t& crc) {
+    uint64_t value;
+    if (!getHex(p, 8, value)) return false;
+    crc = static_cast<uint32_t>(value);
     return true;
 }
+
+bool getSum(const uint8_t*& p, FileSum& sum) { return getHex(p, 16, sum.size) && getCrc(p, sum.crc); }
 
 }  // namespace
 
 std::string encodeCheckData(const CheckData& data) {
     std::string out;
-    out.reserve(checkDataSize);
+    out.reserve(headeredCheckDataSize);
     out += tag;
-    out += version;
+    out += data.afterHeader ? "02" : "01";
     out += platform::hexText(data.original.size, 16);
     out += platform::hexText(data.original.crc, 8);
     out += platform::hexText(data.modified.size, 16);
     out += platform::hexText(data.modified.crc, 8);
-    out += platform::hexText(crc32(0, reinterpret_cast<const uint8_t*>(out.data()), out.size()), 8);
+    if (data.afterHeader) {
+        out += platform::hexText(data.afterHeader->original, 8);
+        out += platform::hexText(data.afterHeader->modified, 8);
+    }
+    out += platform::hexText(crc32(0, reinterpret_cast<const uint8_t*>(out.data()), out.size()), checksumDigits);
     return out;
 }
 
 bool decodeCheckData(const uint8_t* bytes, size_t n, CheckData& data) {
-    if (n < checkDataSize) return false;
-    if (std::memcmp(bytes, tag, tagSize) != 0 || std::memcmp(bytes + tagSize, version, versionSize) != 0)
-        return false;
-    const uint8_t* p = bytes + tagSize + versionSize;
+    if (n < checkDataSize || std::memcmp(bytes, tag, tagSize) != 0) return false;
+    const uint8_t* version = bytes + tagSize;
+    const bool headered = version[0] == '0' && version[1] == '2';
+    if (!headered && !(version[0] == '0' && version[1] == '1')) return false;
+    const size_t size = headered ? headeredCheckDataSize : checkDataSize;
+    if (n < size) return false;
+    const uint8_t* p = version + versionSize;
     CheckData read;
+    if (!getSum(p, read.original) || !getSum(p, read.modified)) return false;
+    if (headered) {
+        AfterHeader after;
+        if (!getCrc(p, after.original) || !getCrc(p, after.modified)) return false;
+        read.afterHeader = after;
+    }
     uint64_t checksum;
-    if (!getSum(p, read.original) || !getSum(p, read.modified) || !getHex(p, 8, checksum)) return false;
-    if (crc32(0, bytes, checksumAt) != checksum) return false;
+    if (!getHex(p, checksumDigits, checksum) || crc32(0, bytes, size - checksumDigits) != checksum) return false;
     data = read;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "patch/engine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -7,6 +8,7 @@
 #include "patch/bps.h"
 #include "patch/container.h"
 #include "patch/target_writer.h"
+#include "patch/truncation.h"
 
 namespace patch {
 
@@ -100,17 +102,59 @@ Status listRecords(Patch& patch, RecordSink* sink) {
     return status;
 }
 
-Status readCheckData(Patch& patch, std::optional<CheckData>& check) {
-    check.reset();
+namespace {
+
+// What follows "EOF": enough bytes for the truncation size and a check data block, and one more
+// to tell whether the patch ends after them.
+constexpr size_t trailerSize = truncationSize + headeredCheckDataSize + 1;
+
+// Reads what follows "EOF" into `bytes`; `got` is how many bytes there were.
+Status readTrailer(Patch& patch, uint8_t (&bytes)[trailerSize], size_t& got) {
+    got = 0;
     if (patch.end < 0) return {};
     platform::File& file = patch.container.file;
     if (!file.seek(patch.end)) return systemFailure(FileAction::Position, patch.container.path);
-    uint8_t block[checkDataSize];
-    const int64_t got = file.read(block, checkDataSize);
-    if (got < 0) return systemFailure(FileAction::Read, patch.container.path);
-    CheckData data;
-    if (decodeCheckData(block, static_cast<size_t>(got), data)) check = data;
+    const int64_t n = file.read(bytes, trailerSize);
+    if (n < 0) return systemFailure(FileAction::Read, patch.container.path);
+    got = static_cast<size_t>(n);
     return {};
+}
+
+// Passes each record on to `next` (if any) and keeps the lowest position that one writes.
+struct LowestWrite final : RecordSink {
+    RecordSink* next = nullptr;
+    int64_t lowest = INT64_MAX;
+    bool record(uint32_t number, const Record& record) override {
+        if (record.length() != 0 && record.offset < lowest) lowest = record.offset;
+        return !next || next->record(number, record);
+    }
+    std::string stopReason() const override { return next ? next->stopReason() : std::string(); }
+};
+
+}  // namespace
+
+const char changesHeaderText[] =
+    "The patch changes the 512-byte copier header of the file it was made for, which this file lacks";
+
+Status readCheckData(Patch& patch, std::optional<CheckData>& check) {
+    check.reset();
+    uint8_t bytes[trailerSize];
+    size_t got = 0;
+    Status status = readTrailer(patch, bytes, got);
+    if (!status.ok()) return status;
+    CheckData data;
+    if (decodeCheckData(bytes, got, data) ||
+        (truncationAfterEnd(bytes, got) && decodeCheckData(bytes + truncationSize, got - truncationSize, data)))
+        check = data;
+    return {};
+}
+
+Status readTruncation(Patch& patch, std::optional<uint32_t>& truncation) {
+    uint8_t bytes[trailerSize];
+    size_t got = 0;
+    Status status = readTrailer(patch, bytes, got);
+    if (status.ok()) truncation = truncationAfterEnd(bytes, got);
+    return status;
 }
 
 Status checkPatchAndTarget(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
@@ -127,7 +171,7 @@ Status checkPatchAndTarget(const std::string& containerPath, const std::string& 
     return closeFile(target);
 }
 
-Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink) {
+Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink, int64_t shift) {
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
@@ -135,8 +179,22 @@ Status applyPatch(const std::string& containerPath, const std::string& targetPat
     NamedFile target;
     if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
+    LowestWrite lowest;
+    lowest.next = sink;
+    if (!(status = checkRecords(reader, shift < 0 ? &lowest : sink)).ok()) return status;
+    patch.end = patch.firstRecord + static_cast<int64_t>(reader.position());
+    std::optional<uint32_t> truncation;
+    if (!(status = readTruncation(patch, truncation)).ok()) return status;
+    if (shift < 0 && (lowest.lowest < -shift || (truncation && *truncation < -shift)))
+        return failure({FileAction::Write, target.path, changesHeaderText});
     TargetWriter writer(target.file, target.path);
-    if (!(status = applyRecords(reader, writer, sink)).ok()) return status;
+    if (!(status = writeRecords(reader, writer, shift)).ok()) return status;
+    if (truncation) {
+        const int64_t cut = *truncation + shift;
+        const int64_t size = target.file.size();
+        if (size < 0) return systemFailure(FileAction::Read, target.path);
+        if (size > cut && !target.file.truncate(cut)) return systemFailure(FileAction::Write, target.path);
+    }
     if (!(status = closeFile(patch.container)).ok()) return status;
     return closeFile(target);
 }

@@ -55,10 +55,16 @@ Status locatePatch(const std::string& containerPath, Patch& patch);
 // about each. A stream that ends before "EOF" is a read error.
 Status listRecords(Patch& patch, RecordSink* sink);
 
-// After listRecords: reads the check data right after "EOF" into `check`, which stays empty where
-// no valid block is there (a program made by hand from the stub and any IPS patch has none). A
-// file that cannot be positioned or read there is a file error.
+// After listRecords: reads the check data right after "EOF" (or after the truncation size there)
+// into `check`, which stays empty where no valid block is there (a program made by hand from the
+// stub and any IPS patch has none). A file that cannot be positioned or read there is a file
+// error.
 Status readCheckData(Patch& patch, std::optional<CheckData>& check);
+
+// After listRecords: reads the size the target is cut to (patch/truncation.h) into `truncation`,
+// which stays empty where the patch gives none. A file that cannot be positioned or read there is
+// a file error: without the size the result would be wrong.
+Status readTruncation(Patch& patch, std::optional<uint32_t>& truncation);
 
 // The IPS steps: a container holding a BPS patch fails with WrongHeader (patch/bps_engine.h has
 // its steps).
@@ -70,9 +76,18 @@ Status checkPatchAndTarget(const std::string& containerPath, const std::string& 
                            std::optional<CheckData>* check = nullptr);
 
 // Runs "Patch!" after the target backup: locates the patch, opens the target, applies every record
-// (the whole stream is first read to "EOF", telling `sink` about each record, so a damaged patch
-// leaves the target untouched), then closes the self copy and the target. A failure while
-// writing leaves what was written before it in the target.
-Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
+// (the whole stream is first read to "EOF", telling `sink` about each record, and the truncation
+// size after it, so a damaged patch leaves the target untouched), cuts the target to the
+// truncation size, then closes the self copy and the target. A failure while writing leaves what
+// was written before it in the target.
+// `shift` moves every record and the truncation size: by 512 for a target with a copier header
+// that the patch's file lacks, by -512 for one without the header that the patch's file has (see
+// headerShift in patch/verdict.h); a patch that writes into that header, or cuts the file inside
+// it, is then refused with changesHeaderText before anything is written.
+Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                  int64_t shift = 0);
+
+// The reason applyPatch gives for a patch that writes into a copier header the target lacks.
+extern const char changesHeaderText[];
 
 }  // namespace patch

@@ -14,16 +14,18 @@ namespace patch {
 Status openForSum(const std::string& path, platform::File& file, uint64_t& size);
 
 // Computes the CRC-32 of the `size` bytes from the start of `file`, opened by openForSum and
-// named `path` in errors, reading 1 MB at a time. Fails with notEnoughMemoryText when there is no
-// memory for the 1 MB.
-Status crcOfFile(platform::File& file, const std::string& path, uint64_t size, uint32_t& crc);
+// named `path` in errors, reading 1 MB at a time, and where `afterHeader` is given, in the same
+// pass the CRC-32 of those bytes from byte 512 on (past a copier header). Fails with
+// notEnoughMemoryText when there is no memory for the 1 MB.
+Status crcOfFile(platform::File& file, const std::string& path, uint64_t size, uint32_t& crc,
+                 uint32_t* afterHeader = nullptr);
 
 // Reads the whole file once for its size and CRC-32, as crcOfFile does.
 Status sumFile(const std::string& path, FileSum& sum);
 
-// After patching the file the patch was made for: reads `path` back and sets `asMade` to whether
-// it is `made`, the file the patch makes, so that a failing disk or another program writing does
-// not go unnoticed.
-Status readBack(const std::string& path, const FileSum& made, bool& asMade);
+// After patching: reads `path` back and sets `asMade` to whether it is `made`, the file the patch
+// makes (from byte 512 on with `pastHeader`, past a copier header that the patch's file lacks),
+// so that a failing disk or another program writing does not go unnoticed.
+Status readBack(const std::string& path, const FileSum& made, bool& asMade, bool pastHeader = false);
 
 }  // namespace patch

@@ -1,6 +1,7 @@
 #include "patch/ips_writer.h"
 
 #include "patch/ips.h"
+#include "patch/truncation.h"
 
 namespace patch {
 
@@ -34,5 +35,11 @@ bool appendRun(std::vector<uint8_t>& out, uint32_t offset, uint32_t length, uint
 }
 
 void appendEnd(std::vector<uint8_t>& out) { out.insert(out.end(), {'E', 'O', 'F'}); }
+
+bool appendTruncation(std::vector<uint8_t>& out, uint64_t size) {
+    if (size > maxTruncation) return false;
+    put(out, static_cast<uint32_t>(size), 3);
+    return true;
+}
 
 }  // namespace patch

@@ -28,4 +28,8 @@ bool appendRun(std::vector<uint8_t>& out, uint32_t offset, uint32_t length, uint
 // Appends "EOF".
 void appendEnd(std::vector<uint8_t>& out);
 
+// Appends, for after "EOF", the size the target is cut to (patch/truncation.h). Returns false, with
+// nothing appended, above 0xFFFFFF.
+bool appendTruncation(std::vector<uint8_t>& out, uint64_t size);
+
 }  // namespace patch

@@ -41,8 +41,9 @@ public:
     Status forEach(Visit&& visit);
 
     // Goes back to the first record. This costs nothing while the window still holds the stream
-    // from its start (a stream in memory, or a file's stream up to 256 KB); the file is read again
-    // otherwise.
+    // from its start (a stream in memory, or a file's stream up to 256 KB), and the file is then not
+    // read again; otherwise it is read again from `first`. Either way the file's position may have
+    // been moved in between.
     void rewind();
     // Returns how many bytes of the stream are passed so far: up to the end of the last record, or
     // of "EOF".

@@ -40,6 +40,14 @@ Record RecordTable::recordAt(size_t row) const {
 
 ListingRow RecordTable::row(size_t row) const { return listingRow(static_cast<uint32_t>(row + 1), recordAt(row)); }
 
+bool RecordTable::writesBefore(uint32_t position) const {
+    for (size_t row = 0; row < size_; ++row) {
+        const Entry& e = blocks_[row / blockRows][row % blockRows];
+        if (e.length != 0 && e.offset < position) return true;
+    }
+    return false;
+}
+
 void RecordTable::clear() {
     blocks_.reset();
     blockCount_ = blockSlots_ = size_ = 0;

@@ -27,6 +27,8 @@ public:
     Record recordAt(size_t row) const;
     // Returns the texts of row `row` (< size()).
     ListingRow row(size_t row) const;
+    // Returns whether a record writes anything before target position `position`.
+    bool writesBefore(uint32_t position) const;
     // Releases every row.
     void clear();
 

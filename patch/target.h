@@ -52,7 +52,7 @@ public:
     // holding what the target has there now; the caller overwrites all of them before the next
     // call. Returns nullptr on a file error, with `status` saying why.
     uint8_t* place(uint32_t offset, uint32_t length, Status& status) {
-        const uint32_t end = offset + length;  // at most 0x100FFFE
+        const uint32_t end = offset + length;  // at most 0x100FFFE + 512 (after a copier header)
         if (offset < windowStart_ || offset > filledEnd_ || end > windowEnd_) {
             release();
             status = target_.makeRoom(offset, length);

@@ -1,26 +1,91 @@
 #include "patch/verdict.h"
 
+#include "patch/backup_path.h"
 #include "patch/file_sum.h"
 #include "platform/file.h"
 
 namespace patch {
+namespace {
 
-// The CRC is read only when the size already matches, so any other file costs one size query.
+using Kind = Verdict::Kind;
+
+// A file the check data knows: its size, and its CRC-32 whole or from byte 512 on.
+struct Known {
+    uint64_t size;
+    bool pastHeader;
+    uint32_t crc;
+    Kind kind;
+};
+
+// Judges a file without looking at its backup.
+Status judgeFile(const std::string& path, const CheckData& check, Verdict& verdict) {
+    platform::File file;
+    FileSum sum;
+    Status status = openForSum(path, file, sum.size);
+    if (!status.ok()) return status;
+    const FileSum& original = check.original;
+    const FileSum& modified = check.modified;
+    const uint64_t header = copierHeaderSize;
+    // In this order: ORIGINAL first, since a patch that changes nothing would otherwise call the
+    // right file patched. The last four only for a headered ORIGINAL.
+    const uint32_t dumpOriginal = check.afterHeader ? check.afterHeader->original : 0;
+    const uint32_t dumpModified = check.afterHeader ? check.afterHeader->modified : 0;
+    const Known known[] = {
+        {original.size, false, original.crc, Kind::Original},
+        {modified.size, false, modified.crc, Kind::Patched},
+        {original.size + header, true, original.crc, Kind::OriginalAfterHeader},
+        {modified.size + header, true, modified.crc, Kind::PatchedAfterHeader},
+        {original.size, true, dumpOriginal, Kind::OriginalOtherHeader},
+        {modified.size, true, dumpModified, Kind::PatchedOtherHeader},
+        {original.size - header, false, dumpOriginal, Kind::OriginalWithoutHeader},
+        {modified.size - header, false, dumpModified, Kind::PatchedWithoutHeader},
+    };
+    const size_t count = check.afterHeader ? 8 : 4;
+    // The CRC-32 past a header is read only where a file of that size could have one that counts.
+    bool pastHeader = false;
+    for (size_t i = 0; i < count; ++i) pastHeader |= known[i].pastHeader && known[i].size == sum.size;
+    uint32_t afterHeader = 0;
+    if (!(status = crcOfFile(file, path, sum.size, sum.crc, pastHeader ? &afterHeader : nullptr)).ok()) return status;
+    verdict.size = sum.size;
+    verdict.crc = sum.crc;
+    verdict.kind = Kind::Other;
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].size == sum.size && known[i].crc == (known[i].pastHeader ? afterHeader : sum.crc)) {
+            verdict.kind = known[i].kind;
+            break;
+        }
+    return {};
+}
+
+}  // namespace
+
 Status judgeTarget(const std::string& targetPath, const std::optional<CheckData>& check, Verdict& verdict) {
     verdict = {};
     if (!check) return {};
-    platform::File file;
-    FileSum sum;
-    Status status = openForSum(targetPath, file, sum.size);
-    if (!status.ok()) return status;
-    verdict.size = sum.size;
-    verdict.kind = Verdict::Kind::Other;
-    if (sum.size != check->original.size && sum.size != check->modified.size) return {};
-    if (!(status = crcOfFile(file, targetPath, sum.size, sum.crc)).ok()) return status;
-    // ORIGINAL first: a patch that changes nothing would otherwise call the right file patched.
-    if (sum == check->original) verdict.kind = Verdict::Kind::Original;
-    else if (sum == check->modified) verdict.kind = Verdict::Kind::Patched;
+    Status status = judgeFile(targetPath, *check, verdict);
+    if (!status.ok() || verdict.kind != Kind::Patched) return status;
+    // A backup that cannot be read is no way back.
+    const std::string backup = backupPathOf(targetPath);
+    Verdict ofBackup;
+    if (platform::isRegularFile(backup.c_str()) && judgeFile(backup, *check, ofBackup).ok() &&
+        ofBackup.kind == Kind::Original)
+        verdict.kind = Kind::Restorable;
     return {};
+}
+
+int64_t headerShift(Verdict::Kind kind) {
+    switch (kind) {
+    case Kind::OriginalAfterHeader:
+    case Kind::PatchedAfterHeader: return static_cast<int64_t>(copierHeaderSize);
+    case Kind::OriginalWithoutHeader:
+    case Kind::PatchedWithoutHeader: return -static_cast<int64_t>(copierHeaderSize);
+    default: return 0;
+    }
+}
+
+FileSum afterHeaderOf(const CheckData& check) {
+    const uint64_t size = check.modified.size;
+    return {size > copierHeaderSize ? size - copierHeaderSize : 0, check.afterHeader ? check.afterHeader->modified : 0};
 }
 
 }  // namespace patch

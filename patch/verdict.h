@@ -1,6 +1,9 @@
 // The verdict on a target before it is patched: by the patch's check data, whether it is the file
-// this patch was made for, that file already patched, or another file. The window and ipsapply
-// each word the verdict and decide what to do with it; the verdict itself is made here only.
+// this patch was made for, that file already patched, either of them with a 512-byte copier header
+// that the patch's file lacks, without the one it has, or with another one, or another file. The
+// window and ipsapply each word the verdict and decide what to do with it; the verdict itself is
+// made here only. A header's own bytes are never compared: copier headers differ from dump to
+// dump.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,17 +16,35 @@ namespace patch {
 
 struct Verdict {
     enum class Kind {
-        Unchecked,  // the patch carries no check data, so nothing is known about the target
-        Original,   // the file this patch was made for
-        Patched,    // that file with this patch already applied
-        Other,      // any other file
+        Unchecked,              // the patch carries no check data, so nothing is known about the target
+        Original,               // the file this patch was made for
+        Patched,                // that file with this patch already applied
+        Restorable,             // Patched, with the file this patch was made for as its backup beside it
+        OriginalAfterHeader,    // a copier header, then the file this patch was made for (which has none)
+        PatchedAfterHeader,     // the same, already patched
+        OriginalWithoutHeader,  // the file this patch was made for (a headered dump) without its header
+        PatchedWithoutHeader,   // the same, already patched
+        OriginalOtherHeader,    // the file this patch was made for (a headered dump) with another header
+        PatchedOtherHeader,     // the same, already patched
+        Other,                  // any other file
     };
     Kind kind = Kind::Unchecked;
     uint64_t size = 0;  // the target's size, except for Unchecked
+    uint32_t crc = 0;   // the target's CRC-32, except for Unchecked
 };
 
 // Judges the target at `targetPath` by `check`, the check data of the patch (Unchecked when there
 // is none). Fails when the target cannot be opened or read.
 Status judgeTarget(const std::string& targetPath, const std::optional<CheckData>& check, Verdict& verdict);
+
+// Returns where the records of the patch land in a target of that verdict: 512 bytes further on
+// (after a header the patch's file lacks), 512 bytes earlier (without the header it has), or as
+// the patch says (0).
+int64_t headerShift(Verdict::Kind kind);
+
+// Returns, for a headered ORIGINAL (check data with `afterHeader`), the size and CRC-32 of
+// MODIFIED without its first 512 bytes: what a target patched without the header, or with
+// another one, must hold there.
+FileSum afterHeaderOf(const CheckData& check);
 
 }  // namespace patch

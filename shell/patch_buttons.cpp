@@ -27,57 +27,15 @@
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
 #include "shell/target_finding.h"
+#include "shell/target_verdict.h"
 #include "shell/window_texts.h"
 
 namespace {
 
-// What the target must be after "Patch!": set by "Select file" when the patch's check data knew
-// the target as the file the patch was made for, so that the result can be read back.
-std::optional<patch::FileSum> ExpectedResult;
+// How "Patch!" patches the target that "Select file" accepted.
+PatchPlan Plan;
 // The kind of patch the self copy carries, as "Select file" found it.
 patch::PatchFormat SelectedFormat = patch::PatchFormat::Ips;
-
-// Acts on the verdict on the target: the right file is selected, and so is any file of a patch
-// without check data; a file already patched is not, another file only if the user says so.
-// Returns false when the target is not selected.
-bool AcceptTarget(const std::string& target, const std::optional<patch::CheckData>& check) {
-    patch::Verdict verdict;
-    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok()) {
-        gui::showMessage(patch::errorMessage(status.error).c_str());
-        return false;
-    }
-    switch (verdict.kind) {
-    case patch::Verdict::Kind::Unchecked:
-        return true;
-    case patch::Verdict::Kind::Original:
-        ExpectedResult = check->modified;
-        return true;
-    case patch::Verdict::Kind::Patched:
-        gui::showMessage(messages::alreadyPatchedText);
-        return false;
-    case patch::Verdict::Kind::Other:
-        break;
-    }
-    // A BPS patch cannot make its file from another: there is nothing to ask.
-    if (SelectedFormat == patch::PatchFormat::Bps) {
-        const std::string message = std::string(messages::notMadeForText) + "\n\n" +
-                                    messages::sizesText(verdict.size, check->original.size);
-        gui::showMessage(message.c_str());
-        return false;
-    }
-    const std::string question = std::string(messages::notMadeForText) + " Patch it anyway?\n\n" +
-                                 messages::sizesText(verdict.size, check->original.size);
-    return gui::askYesNo(question.c_str());
-}
-
-// Makes this program's self copy of `program` (self_copy.h). Returns false, after saying so, when
-// it cannot be made: a file that is not this program's own is never read for the patch.
-bool MakeOrReportSelfCopy(const std::string& program) {
-    platform::setCurrentDirectory(StartDirectory);
-    if (MakeSelfCopy(program, platform::currentProcess().id)) return true;
-    gui::showMessage(SelfCopyNotCreatedText(program).c_str());
-    return false;
-}
 
 // Returns the text of column `column` of a grid row: number, offset, last position covered,
 // "Execute"; column 4 stays empty.
@@ -113,14 +71,21 @@ Table& NewListing(gui::StringGrid& grid) {
 }
 
 // Makes the target backup that "Create a backup copy of the file" asks for. A different file
-// already there is replaced only if the user says so (kept, it is the way back); when no backup can
-// be made, the user decides whether to patch without one. Returns false when nothing is to be
-// patched.
-bool MakeTargetBackup(const std::string& target) {
-    if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
-        !gui::askYesNo(messages::replaceBackupQuestion(target).c_str()))
-        return true;
+// already there is replaced only if the user says so (kept, it is the way back; Cancel patches
+// nothing); when no backup can be made, the user decides whether to patch without one. Returns
+// false when nothing is to be patched; `made` tells whether the backup now holds the target as it
+// is.
+bool MakeTargetBackup(const std::string& target, bool& made) {
+    made = false;
+    if (patch::existingBackup(target) == patch::ExistingBackup::Different) {
+        switch (gui::askYesNoCancel(ReplaceBackupQuestion(target).c_str())) {
+        case gui::Answer::Yes: break;
+        case gui::Answer::No: return true;
+        case gui::Answer::Cancel: return false;
+        }
+    }
     if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
+        made = true;
         gui::showMessage(messages::backupCreatedText(target).c_str());
         return true;
     }
@@ -163,20 +128,28 @@ void SelectTarget(MainForm& self) {
         gui::showMessage(OwnFileRefusal(target, own).c_str());
         return;
     }
+    if (patch::isTemporaryPath(target)) {
+        gui::showMessage(messages::temporaryFileRefusal(target).c_str());
+        return;
+    }
+    if (!AcceptReadOnly(target)) return;
     FileSelected = 1;
     if (!MakeOrReportSelfCopy(program)) {
         FileSelected = 0;
         return;
     }
-    ExpectedResult.reset();
+    Plan = {};
     std::optional<patch::CheckData> check;
+    const patch::RecordTable* records = nullptr;  // an IPS patch's, to tell where it writes
     patch::Status status = patch::patchFormatOf(SelfCopyPath(), SelectedFormat);
     if (status.ok() && SelectedFormat == patch::PatchFormat::Bps) {
         patch::BpsHeader header;
         status = patch::listBpsPatch(SelfCopyPath(), target, &NewListing<patch::ActionTable>(*self.RecordGrid), header);
         check = patch::checkDataOf(header);
     } else if (status.ok()) {
-        status = patch::checkPatchAndTarget(SelfCopyPath(), target, &NewListing(*self.RecordGrid), &check);
+        patch::RecordTable& table = NewListing(*self.RecordGrid);
+        records = &table;
+        status = patch::checkPatchAndTarget(SelfCopyPath(), target, &table, &check);
     }
     if (!status.ok()) {
         ReportFailure(status, target);
@@ -186,7 +159,7 @@ void SelectTarget(MainForm& self) {
     }
     // Programs made by an earlier mkselfpatch carry it after "EOF" instead.
     if (std::optional<patch::CheckData> carried = CarriedCheckData()) check = carried;
-    if (!AcceptTarget(target, check)) {
+    if (!AcceptTarget(target, check, records, Plan)) {
         FileSelected = 0;
         return;
     }
@@ -239,37 +212,43 @@ void SelectGivenFile(MainForm& self, const std::string& path) {
 namespace {
 
 // "Patch!" for an IPS patch: backs the target up when asked, then writes every record of the self
-// copy's patch into it (after checking that the whole patch can be read). Returns false when the
-// target is not patched.
-bool PatchWithIps(MainForm& self, const std::string& target, const std::string& selfCopy) {
+// copy's patch into it (after checking that the whole patch can be read), moved as the plan says.
+// Returns false when the target is not patched; `backupMade` tells whether a backup was made.
+bool PatchWithIps(MainForm& self, const std::string& target, const std::string& selfCopy, bool& backupMade) {
     if (self.BackupCheckBox->checked()) {
         platform::setCurrentDirectory(StartDirectory);
         // Without the backup asked for, nothing is written unless the user says so; the file
         // stays selected for another try.
-        if (!MakeTargetBackup(target)) return false;
+        if (!MakeTargetBackup(target, backupMade)) return false;
     }
-    patch::Status status = patch::applyPatch(selfCopy, target, &NewListing(*self.RecordGrid));
+    patch::Status status = patch::applyPatch(selfCopy, target, &NewListing(*self.RecordGrid), Plan.shift);
     if (!status.ok()) ReportFailure(status, target);
     return status.ok();
 }
 
 // "Patch!" for a BPS patch: writes the result beside the target and checks it, then puts it in the
 // target's place, keeping the target as its backup when asked (a different file already there is
-// replaced only if the user says so). When the backup cannot be kept, the user decides whether to
-// patch without one. Returns false when the target is not patched; it is then as it was.
-bool PatchWithBps(MainForm& self, const std::string& target, const std::string& selfCopy) {
+// replaced only if the user says so; Cancel patches nothing). When the backup cannot be kept, the
+// user decides whether to patch without one. Returns false when the target is not patched; it is
+// then as it was.
+bool PatchWithBps(MainForm& self, const std::string& target, const std::string& selfCopy, bool& backupMade) {
     bool backup = self.BackupCheckBox->checked();
     if (backup) {
         platform::setCurrentDirectory(StartDirectory);
-        if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
-            !gui::askYesNo(messages::replaceBackupQuestion(target).c_str()))
-            backup = false;
+        if (patch::existingBackup(target) == patch::ExistingBackup::Different) {
+            switch (gui::askYesNoCancel(ReplaceBackupQuestion(target).c_str())) {
+            case gui::Answer::Yes: break;
+            case gui::Answer::No: backup = false; break;
+            case gui::Answer::Cancel: return false;
+            }
+        }
     }
     patch::Replacement result(target);
     patch::Status status =
         patch::writeBpsPatchResult(selfCopy, target, &NewListing<patch::ActionTable>(*self.RecordGrid), result);
     if (status.ok() && backup) {
         if (result.replaceTarget(patch::backupPathOf(target)).ok()) {
+            backupMade = true;
             gui::showMessage(messages::backupCreatedText(target).c_str());
         } else {
             gui::showMessage(messages::backupNotCreatedText(target).c_str());
@@ -297,23 +276,31 @@ void MainForm::PatchButtonClick(gui::Object&) {
     }
     const std::string target = self.OpenDialog->fileName();
     const std::string selfCopy = SelfCopyPath();
-    if (SelectedFormat == patch::PatchFormat::Bps ? !PatchWithBps(self, target, selfCopy)
-                                                   : !PatchWithIps(self, target, selfCopy))
+    bool backupMade = false;
+    if (SelectedFormat == patch::PatchFormat::Bps ? !PatchWithBps(self, target, selfCopy, backupMade)
+                                                   : !PatchWithIps(self, target, selfCopy, backupMade))
         return;
-    // The right file must now be the file the patch makes.
-    if (ExpectedResult) {
-        bool asMade = false;
-        if (const patch::Status read = patch::readBack(target, *ExpectedResult, asMade); !read.ok()) {
+    // A file the check data knew must now be the file the patch makes. The right file that is not
+    // is an error; another file patched anyway is patched, but not as this patch intends.
+    bool asMade = true;
+    if (Plan.expected) {
+        if (const patch::Status read = patch::readBack(target, *Plan.expected, asMade, Plan.pastHeader); !read.ok()) {
             gui::showMessage(patch::errorMessage(read.error).c_str());
             return;
         }
-        if (!asMade) {
+        if (!asMade && !Plan.anyway) {
             gui::showMessage(messages::notAsPatchedText(target).c_str());
             return;
         }
     }
     ReleaseSelfCopy();
     self.PatchButton->setEnabled(false);
+    if (!asMade) {
+        self.Label1->setText("     Status: patched, but not as this patch intends!");
+        self.Label1->setTextColour(0x000000);
+        gui::showMessage(messages::patchedAnywayText(target, backupMade).c_str());
+        return;
+    }
     self.Label1->setText("     Status: done!");
     self.Label1->setTextColour(0x8000);
     gui::showMessage(messages::completedText);

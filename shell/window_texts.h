@@ -7,3 +7,11 @@
 std::string SelfCopyNotCreatedText(const std::string& programPath);
 
 extern const char PatchWithoutBackupQuestion[];  // "Patch the file without a backup copy?"
+
+// Returns the question before an existing NAME_backup that differs from the target is replaced:
+// Yes replaces it and patches, No keeps it and patches, Cancel patches nothing.
+std::string ReplaceBackupQuestion(const std::string& targetPath);
+// Returns "PATH is read-only. Make it writable and patch it?".
+std::string ReadOnlyQuestion(const std::string& targetPath);
+// Returns "This file is already patched. Restore the unpatched file from NAME_backup?".
+std::string RestoreQuestion(const std::string& targetPath);

@@ -12,8 +12,8 @@
 //      records, so that the file reader reads on and the writes read the file again, into a
 //      target file whose stretches and gaps the moved records exercise, with the record table as
 //      the sink.
-// A stream that reaches "EOF" must apply as the model says; any other must fail as cut, with the
-// target untouched. A mismatch ends the process with the reason.
+// A stream that reaches "EOF" must apply as the model says (on files, cut to the truncation size
+// that may follow "EOF"); any other must fail as cut, with the target untouched. A mismatch ends the process with the reason.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@
 
 #include "model.h"
 #include "patch/apply.h"
+#include "patch/check_data.h"
 #include "patch/engine.h"
 #include "patch/record_table.h"
 #include "patch/target.h"
@@ -140,7 +141,17 @@ void throughTheEngine(const Bytes& stream, const Bytes& original, uint8_t shape)
                 "a table row unlike the model's record");
     if (model.complete) {
         require(status.ok(), "a complete patch refused");
-        require(target == applyModel(afterLead, model.records), "the target file differs from the model's");
+        Bytes expected = applyModel(afterLead, model.records);
+        // Exactly three bytes after "EOF" (or three and then a check data block) are the size the
+        // file is cut to.
+        const size_t after = stream.size() - model.end;
+        patch::CheckData check;
+        if (after == 3 || (after > 3 && patch::decodeCheckData(stream.data() + model.end + 3, after - 3, check))) {
+            const uint8_t* given = stream.data() + model.end;
+            const size_t cut = size_t{given[0]} << 16 | size_t{given[1]} << 8 | given[2];
+            if (expected.size() > cut) expected.resize(cut);
+        }
+        require(target == expected, "the target file differs from the model's");
     } else {
         require(!status.ok() && status.error.reason == cutReason && status.error.path == containerPath,
                 "a cut patch not refused as cut");

@@ -21,6 +21,12 @@ struct Result {
     std::string out, err;
 };
 
+std::string hex8(uint32_t value) {
+    char text[9];
+    snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
+    return text;
+}
+
 std::string shellWord(const std::string& s) { return "'" + s + "'"; }
 
 std::string readText(const std::string& path) {
@@ -314,7 +320,7 @@ patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0,
 Bytes checkedProgram(const Bytes& original, const Bytes* claimed = nullptr) {
     const Bytes modified = applyModel(original, records);
     Bytes withCheck = stream(encode(records));
-    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(claimed ? *claimed : modified)});
+    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(claimed ? *claimed : modified), {}});
     withCheck.insert(withCheck.end(), block.begin(), block.end());
     return container(program(), withCheck);
 }
@@ -331,7 +337,8 @@ TEST(Ipsapply, ChecksTheTargetAgainstTheCheckData) {
     snprintf(crcs[1], 9, "%08X", static_cast<unsigned>(sumOf(modified).crc));
     const std::string checkLines = std::string("check data: ORIGINAL 40 bytes, CRC-32 ") + crcs[0] +
                                    "\ncheck data: MODIFIED " + std::to_string(modified.size()) + " bytes, CRC-32 " +
-                                   crcs[1] + "\n";
+                                   crcs[1] +
+                                   "\ncopier header: ORIGINAL after a 512-byte header, 552 bytes (--after-header)\n";
 
     Result r = ipsapply("--list " + shellWord(c.path()), c);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -347,9 +354,12 @@ TEST(Ipsapply, ChecksTheTargetAgainstTheCheckData) {
     } cases[] = {
         {"the right file", original, "--list", 0, "Operation completed!", true},
         {"already patched", modified, "", 1, "This file is already patched.", false},
-        {"another file", pattern(41, 3), "--backup", 1, "This file is not the one this patch was made for.", false},
+        {"another file", pattern(41, 3), "--backup", 1,
+         "This file is not the one this patch was made for: it is 41 bytes long, CRC-32 ", false},
         {"another file of the right size", pattern(40, 4), "", 1, "not the one this patch was made for", false},
-        {"another file, forced", pattern(41, 3), "--force", 0, "Operation completed!", true},
+        // Patched, but not into the file the patch makes: that is not success.
+        {"another file, forced", pattern(41, 3), "--force", 1,
+         "data.bin has been patched, but it is not the file this patch makes", true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -376,4 +386,207 @@ TEST(Ipsapply, APatchedFileThatIsNotModifiedIsAnError) {
     EXPECT_EQ(r.err, "After patching, " + t.path() +
                          " is not the file this patch makes: its size or CRC-32 differs. The disk may be failing, or "
                          "another program may have changed the file.\n");
+}
+
+// A patch ending in the truncation size after "EOF": --list shows the size; the target is cut to
+// it once the records are written, and read back whole where the patch has check data.
+TEST(Ipsapply, CutsTheTargetToTheTruncationSize) {
+    const Bytes original = pattern(5000, 3);
+    Bytes truncating = stream(encode(records));
+    truncating.insert(truncating.end(), {0x00, 0x00, 0x20});  // 32 bytes
+    TempFile plain(container(program(), truncating), "update.exe");
+    Bytes modified = applyModel(original, records);
+    modified.resize(32);
+    Bytes withCheck = truncating;
+    const std::string block = patch::encodeCheckData({sumOf(original), sumOf(modified), {}});
+    withCheck.insert(withCheck.end(), block.begin(), block.end());
+    TempFile checked(container(program(), withCheck), "checked.exe");
+
+    for (const TempFile* c : {&plain, &checked}) {
+        SCOPED_TRACE(c->path());
+        Result r = ipsapply("--list " + shellWord(c->path()), *c);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("truncation: the target is cut to 32 bytes\n"), std::string::npos) << r.out;
+        TempFile t(original, "data.bin");
+        r = ipsapply(shellWord(c->path()) + " " + shellWord(t.path()), *c);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(t.content(), modified);
+    }
+    // A target that the records leave no longer than the size is not cut (nor grown to it).
+    Bytes beyond = stream(encode(records));
+    beyond.insert(beyond.end(), {0x00, 0x20, 0x00});  // 8192 bytes; the records reach 0x1010
+    TempFile large(container(program(), beyond), "large.exe");
+    TempFile shortTarget(pattern(10, 3), "short.bin");
+    Result r = ipsapply(shellWord(large.path()) + " " + shellWord(shortTarget.path()), large);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shortTarget.content(), applyModel(pattern(10, 3), records));
+}
+
+// --restore: TARGET_backup back in TARGET's place when the check data knows TARGET as patched and
+// the backup as the unpatched file; refused, with nothing changed, otherwise.
+TEST(Ipsapply, RestoresTheUnpatchedFileFromTheBackup) {
+    const Bytes original = pattern(40, 3), modified = applyModel(original, records);
+    TempFile c(checkedProgram(original), "update.exe");
+    TempFile plain(container(program(), stream(encode(records))), "plain.exe");
+    const struct {
+        const char* name;
+        const TempFile* container;
+        Bytes target;
+        const Bytes* backup;  // none: no backup
+        int status;
+        std::string says;  // the end of stderr's first line
+    } cases[] = {
+        {"patched, with the unpatched backup", &c, modified, &original, 0,
+         "The unpatched file has been restored from data.bin_backup."},
+        {"not patched", &c, original, &original, 1, " is not the file this patch makes. Nothing was restored."},
+        {"another backup", &c, modified, &modified, 1,
+         "data.bin_backup is not the file this patch was made for. Nothing was restored."},
+        {"no backup", &c, modified, nullptr, 1,
+         "data.bin_backup is not the file this patch was made for. Nothing was restored."},
+        {"no check data", &plain, modified, &original, 1,
+         "data.bin_backup is the unpatched file. Nothing was restored."},
+    };
+    // Patching the patched file is refused with the way back named.
+    TempFile patched(modified, "data.bin");
+    writeAll(patched.path() + "_backup", original);
+    Result refused = ipsapply(shellWord(c.path()) + " " + shellWord(patched.path()), c);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, patched.path() + ": This file is already patched. Nothing was written; --restore puts "
+                                            "data.bin_backup, the unpatched file, back in its place, and --force "
+                                            "patches it anyway.\n");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempFile t(k.target, "data.bin");
+        if (k.backup) writeAll(t.path() + "_backup", *k.backup);
+        Result r = ipsapply("--restore " + shellWord(k.container->path()) + " " + shellWord(t.path()), c);
+        EXPECT_EQ(r.status, k.status);
+        ASSERT_GE(r.err.size(), k.says.size() + 1) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - k.says.size() - 1), k.says + "\n");
+        EXPECT_EQ(t.content(), k.status == 0 ? original : k.target);
+        if (k.backup) {
+            EXPECT_EQ(readAll(t.path() + "_backup"), *k.backup);
+        }
+        EXPECT_FALSE(exists(t.path() + ".selfpatch-temp"));
+    }
+    for (const char* arguments :
+         {"--restore x", "--restore --list x y", "--restore --backup x y", "--restore --force x y"}) {
+        Result r = ipsapply(arguments, c);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;
+    }
+}
+
+// The temporary name beside a file is never a target.
+TEST(Ipsapply, RefusesATemporaryFileAsTheTarget) {
+    TempFile c(container(program(), stream(encode(records))), "update.exe");
+    TempFile t(pattern(40, 3), "data.bin.selfpatch-temp");
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, t.path() + " is a temporary file of this patch program: it cannot be patched. Please choose the "
+                                "file to patch.\n");
+    EXPECT_EQ(t.content(), pattern(40, 3));
+}
+
+namespace {
+
+// The other revision's sums in the refusal: both sizes and CRC-32s, as 8 upper-case hex digits.
+TEST(Ipsapply, NamesBothSumsOfAnotherRevision) {
+    const Bytes original = pattern(40, 3), other = pattern(40, 200);
+    TempFile c(checkedProgram(original), "update.exe");
+    TempFile t(other, "data.bin");
+    Result r = ipsapply(shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, t.path() + ": This file is not the one this patch was made for: it is 40 bytes long, CRC-32 " +
+                         hex8(sumOf(other).crc) + "; the file this patch was made for is 40 bytes long, CRC-32 " +
+                         hex8(sumOf(original).crc) + ". Nothing was written; --force patches it anyway.\n");
+    EXPECT_EQ(t.content(), other);
+}
+
+// A patch program as mkselfpatch makes it for a headered ORIGINAL (version 02 of the check data).
+Bytes headeredProgram(const Bytes& original, const std::vector<ModelRecord>& recs) {
+    const Bytes modified = applyModel(original, recs);
+    Bytes withCheck = stream(encode(recs));
+    const Bytes originalData(original.begin() + 512, original.end());
+    const Bytes modifiedData(modified.begin() + 512, modified.end());
+    const std::string block = patch::encodeCheckData(
+        {sumOf(original), sumOf(modified), patch::AfterHeader{sumOf(originalData).crc, sumOf(modifiedData).crc}});
+    withCheck.insert(withCheck.end(), block.begin(), block.end());
+    return container(program(), withCheck);
+}
+
+Bytes withHeader(const Bytes& data, uint8_t fill) {
+    Bytes out(512 + data.size(), fill);
+    std::copy(data.begin(), data.end(), out.begin() + 512);
+    return out;
+}
+
+}  // namespace
+
+// Copier headers both ways: a target with a header that ORIGINAL lacks is patched 512 bytes further
+// on with --after-header, its header kept; a target without the header that ORIGINAL has is
+// patched 512 bytes earlier with --without-header, unless the patch writes into that header.
+// Without the option, each is refused with a message naming it.
+TEST(Ipsapply, CopierHeadersBothWays) {
+    const Bytes plainData = pattern(2048, 5);
+    const std::vector<ModelRecord> dataRecords = {dataRecord(10, {1, 2, 3}), rleRecord(2040, 20, 9)};
+    TempFile forPlain(checkedProgram(plainData), "plain.exe");  // `records`, for a file without header
+
+    const Bytes headered = withHeader(pattern(2048, 6), 0xEE);  // 2560 bytes: 512 + 2 * 1024
+    const std::vector<ModelRecord> pastHeader = {dataRecord(600, {7, 7}), rleRecord(2500, 100, 4)};
+    const std::vector<ModelRecord> intoHeader = {dataRecord(100, {7}), dataRecord(600, {7, 7})};
+    TempFile forHeadered(headeredProgram(headered, pastHeader), "headered.exe");
+    TempFile writesHeader(headeredProgram(headered, intoHeader), "header.exe");
+
+    Result r = ipsapply("--list " + shellWord(forHeadered.path()), forHeadered);
+    EXPECT_NE(r.out.find("copier header: ORIGINAL after a 512-byte header, 3072 bytes (--after-header)\n"
+                         "copier header: ORIGINAL without its 512-byte header, 2048 bytes, CRC-32 " +
+                         hex8(sumOf(Bytes(headered.begin() + 512, headered.end())).crc) + " (--without-header)\n"),
+              std::string::npos)
+        << r.out;
+
+    Bytes added = withHeader(plainData, 0x55);
+    Bytes addedPatched = applyModel(plainData, records);
+    addedPatched.insert(addedPatched.begin(), added.begin(), added.begin() + 512);
+    const Bytes lacking(headered.begin() + 512, headered.end());
+    const Bytes lackingFull = applyModel(headered, pastHeader);
+    const Bytes lackingPatched(lackingFull.begin() + 512, lackingFull.end());
+    const struct {
+        const char* name;
+        const TempFile* program;
+        Bytes target;
+        const char* option;
+        int status;
+        std::string says;  // the end of stderr
+        Bytes result;
+    } cases[] = {
+        {"a header ORIGINAL lacks", &forPlain, added, "", 1,
+         "This file has a 512-byte copier header that the file this patch was made for does not have. Nothing "
+         "was written; --after-header patches it after the header.\n", added},
+        {"a header ORIGINAL lacks, after it", &forPlain, added, "--after-header", 0, "Operation completed!\n",
+         addedPatched},
+        {"no header where ORIGINAL has one", &forHeadered, lacking, "", 1,
+         "This file lacks the 512-byte copier header that the file this patch was made for has. Nothing was "
+         "written; --without-header patches it without the header.\n", lacking},
+        {"no header where ORIGINAL has one, without it", &forHeadered, lacking, "--without-header", 0,
+         "Operation completed!\n", lackingPatched},
+        {"a patch that writes into the header", &writesHeader, lacking, "--without-header", 1,
+         ": The patch changes the 512-byte copier header of the file it was made for, which this file lacks.\n",
+         lacking},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempFile t(k.target, "data.bin");
+        r = ipsapply(std::string(k.option) + " " + shellWord(k.program->path()) + " " + shellWord(t.path()), t);
+        EXPECT_EQ(r.status, k.status);
+        ASSERT_GE(r.err.size(), k.says.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - k.says.size()), k.says);
+        EXPECT_EQ(t.content(), k.result);
+    }
+    // Without check data, nothing tells: the options are refused.
+    TempFile plain(container(program(), stream(encode(records))), "plain.exe");
+    TempFile t(added, "data.bin");
+    r = ipsapply("--after-header " + shellWord(plain.path()) + " " + shellWord(t.path()), t);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("has no check data"), std::string::npos) << r.err;
+    EXPECT_EQ(t.content(), added);
 }

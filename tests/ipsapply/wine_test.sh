@@ -36,7 +36,7 @@ harness_run 60 ./ipsapply.exe --list --backup "$patch" "$target" >listed.out 2>l
 # A file's CRC-32 in upper-case hex: gzip's trailer holds it, little-endian, as od reads it here.
 crc32() { gzip -c "$1" | tail -c8 | od -An -tx4 -N4 | tr -d ' \n' | tr a-f A-F; }
 # The stub's own picture and icon come last.
-printf '1\t1B\t26\tExecute\ncheck data: ORIGINAL 29 bytes, CRC-32 %s\ncheck data: MODIFIED 39 bytes, CRC-32 %s\ncarries: picture, 320 x 224 pixels\ncarries: icon, 32 pixels\n' \
+printf '1\t1B\t26\tExecute\ncheck data: ORIGINAL 29 bytes, CRC-32 %s\ncheck data: MODIFIED 39 bytes, CRC-32 %s\ncopier header: ORIGINAL after a 512-byte header, 541 bytes (--after-header)\ncarries: picture, 320 x 224 pixels\ncarries: icon, 32 pixels\n' \
   "$(crc32 ../original.bin)" "$(crc32 ../modified.bin)" >expected.out
 cmp -s <(tr -d '\r' <listed.out) expected.out || fail "the listing: $(cat listed.out)"
 printf 'Backup copy of the file: %s_backup\nOperation completed!\n' "$target" >expected.err
@@ -56,6 +56,16 @@ cmp -s "${target}_backup" ../original.bin || fail "--backup run twice replaced t
 cmp -s "$target" ../modified.bin || fail "--backup run twice changed $target"
 echo "ok   --backup run twice keeps the backup of the original"
 
+# Undone from the backup through a temporary file and ReplaceFileW; the backup stays.
+status=0
+harness_run 60 ./ipsapply.exe --restore "$patch" "$target" >/dev/null 2>restored.err || status=$?
+[ "$status" = 0 ] || fail "ipsapply.exe --restore gave exit code $status: $(cat restored.err)"
+[ "$(tr -d '\r' <restored.err)" = "The unpatched file has been restored from ${target}_backup." ] ||
+  fail "the restore says: $(cat restored.err)"
+cmp -s "$target" ../original.bin || fail "$target is not the unpatched file again"
+cmp -s "${target}_backup" ../original.bin || fail "${target}_backup changed"
+[ ! -e "$target.selfpatch-temp" ] || fail "the temporary file is left"
+echo "ok   restored $target from its backup"
 # A plain BPS file for a target named outside the code page, with a backup kept by the replace
 # (--replace-backup: the backup of the IPS run is there).
 bigbps="$(dirname "$mkselfpatch")/bigbps"

@@ -233,8 +233,41 @@ INSTANTIATE_TEST_SUITE_P(Pairs, MkselfpatchEncoder, testing::ValuesIn(cases), []
     return name;
 });
 
-TEST(MkselfpatchRefuses, ShorterModified) {
-    Bytes a(100, 1), b(99, 1);
+// A shorter MODIFIED: records for what changes in what is kept, then the new size after "EOF".
+TEST(MkselfpatchEncoder, ShorterModifiedEndsInTheTruncationSize) {
+    const Bytes original = randomBytes(5000, 7);
+    Bytes changedAndCut(original.begin(), original.begin() + 3000);
+    changedAndCut[10] = other(changedAndCut[10]);
+    changedAndCut[2999] = other(changedAndCut[2999]);
+    const struct {
+        const char* name;
+        Bytes modified;
+        size_t records;
+    } shorterCases[] = {
+        {"one byte shorter", Bytes(original.begin(), original.end() - 1), 0},
+        {"changed and cut", changedAndCut, 2},
+        {"empty", Bytes{}, 0},
+    };
+    for (const auto& c : shorterCases) {
+        SCOPED_TRACE(c.name);
+        Encoded e = mkselfpatch::encodePatch(original, c.modified);
+        ASSERT_EQ(e.status, Encoded::Status::Ok);
+        EXPECT_EQ(e.patch.records, c.records);
+        const size_t n = e.patch.bytes.size();
+        ASSERT_GE(n, 11u);
+        EXPECT_EQ(std::string(e.patch.bytes.end() - 6, e.patch.bytes.end() - 3), "EOF");
+        const size_t size = size_t{e.patch.bytes[n - 3]} << 16 | size_t{e.patch.bytes[n - 2]} << 8 | e.patch.bytes[n - 1];
+        EXPECT_EQ(size, c.modified.size());
+        const patch::Status verified = mkselfpatch::verifyPatch(e.patch.bytes, original, c.modified);
+        EXPECT_TRUE(verified.ok()) << verified.error.reason;
+        // Without the size, the result is too long: the check sees it.
+        const Bytes withoutSize(e.patch.bytes.begin(), e.patch.bytes.end() - 3);
+        EXPECT_FALSE(mkselfpatch::verifyPatch(withoutSize, original, c.modified).ok());
+    }
+}
+
+TEST(MkselfpatchRefuses, ShorterModifiedBeyondTheLargestTruncationSize) {
+    Bytes a(0x1000001, 1), b(0x1000000, 1);
     EXPECT_EQ(mkselfpatch::encodePatch(a, b).status, Encoded::Status::Shorter);
 }
 

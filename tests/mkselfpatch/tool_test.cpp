@@ -225,11 +225,11 @@ const Case cases[] = {
      "no further than position 0x100FFFD"},
     {"a shorter MODIFIED",
      [] {
-         Pair p = changedAt(10000, {});
-         p.modified.pop_back();
+         Pair p = changedAt(10000, {20, 8999});
+         p.modified.resize(9000);
          return p;
      },
-     "never truncates"},
+     nullptr},
 };
 
 // Each case runs with --format ips: the table is about IPS programs and their refusals.
@@ -372,6 +372,25 @@ TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
     const patch::CheckData check = *patch::carriedCheckData(resources);
     EXPECT_TRUE(check.original == (patch::FileSum{p.original.size(), patch::crc32(0, p.original.data(), p.original.size())}));
     EXPECT_TRUE(check.modified == (patch::FileSum{p.modified.size(), patch::crc32(0, p.modified.data(), p.modified.size())}));
+    EXPECT_FALSE(check.afterHeader);
+}
+
+// An ORIGINAL of a headered dump's size (512 more than a multiple of 1024): the check data in the
+// resources also holds both files' CRC-32s from byte 512 on.
+TEST_F(MkselfpatchTool, AHeaderedOriginalAddsTheCrcsAfterTheHeader) {
+    Pair p = changedAt(5 * 1024 + 512, {10, 4000});
+    writeFile(dir / "a", p.original);
+    writeFile(dir / "b", p.modified);
+    ASSERT_EQ(mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
+                           (dir / "p.exe").string()}).status, 0);
+    const Bytes program = readFile(dir / "p.exe");
+    std::vector<patch::Resource> resources;
+    ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources).ok());
+    ASSERT_TRUE(patch::carriedCheckData(resources).has_value());
+    const patch::CheckData check = *patch::carriedCheckData(resources);
+    ASSERT_TRUE(check.afterHeader);
+    EXPECT_EQ(check.afterHeader->original, patch::crc32(0, p.original.data() + 512, p.original.size() - 512));
+    EXPECT_EQ(check.afterHeader->modified, patch::crc32(0, p.modified.data() + 512, p.modified.size() - 512));
 }
 
 TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {

@@ -74,11 +74,18 @@ cmp carried-win.exe carried-native.exe || fail "the Windows and the native build
 "$ipsapply" --list carried-win.exe | grep -qx 'carries: icon, 16, 24, 32, 48, 64, 256 pixels' ||
   fail "the program made under Wine carries no icon of the usual sizes"
 
-# Refusals leave OUTPUT alone and no temporary file behind.
+# A shorter MODIFIED: the patch cuts the file to its size.
 head -c 299999 original.bin >shorter.bin
+harness_run 120 "$win32/mkselfpatch.exe" original.bin shorter.bin shorter.exe >/dev/null 2>shorter.err ||
+  fail "a shorter MODIFIED was refused: $(cat shorter.err)"
+cp original.bin cut.bin
+"$ipsapply" shorter.exe cut.bin >/dev/null 2>&1 || fail "ipsapply could not apply the shortening patch"
+cmp cut.bin shorter.bin || fail "the shortening patch does not make ORIGINAL into the shorter MODIFIED"
+
+# Refusals leave OUTPUT alone and no temporary file behind.
 printf 'old' >kept.exe
 set +e
-harness_run 120 "$win32/mkselfpatch.exe" --format ips original.bin shorter.bin kept.exe >/dev/null 2>refused.err
+harness_run 120 "$win32/mkselfpatch.exe" original.bin missing.bin kept.exe >/dev/null 2>refused.err
 status=$?
 harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'no\such\folder\fix.exe' \
   >/dev/null 2>unwritable.err
@@ -89,8 +96,8 @@ harness_run 120 "$win32/mkselfpatch.exe" original.bin modified.bin 'locked\fix.e
 status3=$?
 chattr -i locked
 set -e
-[ "$status" = 1 ] || fail "a shorter MODIFIED gave exit code $status"
-grep -q "never truncates" refused.err || fail "refusal says: $(cat refused.err)"
+[ "$status" = 1 ] || fail "a missing MODIFIED gave exit code $status"
+grep -q "cannot read MODIFIED" refused.err || fail "refusal says: $(cat refused.err)"
 [ "$(cat kept.exe)" = old ] || fail "a refused run changed OUTPUT"
 [ "$status2" = 1 ] || fail "an unwritable OUTPUT gave exit code $status2"
 grep -q "cannot write OUTPUT" unwritable.err || fail "unwritable OUTPUT says: $(cat unwritable.err)"

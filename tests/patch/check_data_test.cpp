@@ -35,7 +35,7 @@ TEST(Crc32, ContinuesOverPieces) {
                   patch::crc32(0, bytesOf(s), s.size()));
 }
 
-const patch::CheckData sample{{0x123456789ABull, 0xDEADBEEFu}, {16u << 20, 0x0000F00Du}};
+const patch::CheckData sample{{0x123456789ABull, 0xDEADBEEFu}, {16u << 20, 0x0000F00Du}, {}};
 
 TEST(CheckData, RoundTripsAndHasItsLayout) {
     const std::string block = patch::encodeCheckData(sample);
@@ -50,6 +50,38 @@ TEST(CheckData, RoundTripsAndHasItsLayout) {
     EXPECT_TRUE(read.original == sample.original);
     EXPECT_TRUE(read.modified == sample.modified);
     EXPECT_EQ(block.find('\0'), std::string::npos);
+    EXPECT_FALSE(read.afterHeader);
+}
+
+// Version 02: the CRC-32s from byte 512 on, for a headered ORIGINAL.
+const patch::CheckData headered{
+    {0x80200, 0x11111111u}, {0x80200, 0x22222222u}, patch::AfterHeader{0xABCDEF01u, 0x0000BEEFu}};
+
+TEST(CheckData, HeaderedVersionRoundTripsAndHasItsLayout) {
+    const std::string block = patch::encodeCheckData(headered);
+    ASSERT_EQ(block.size(), patch::headeredCheckDataSize);
+    EXPECT_EQ(block.substr(0, 73), "SPCHECK02" "0000000000080200" "11111111" "0000000000080200" "22222222"
+                                   "ABCDEF01" "0000BEEF");
+    char checksum[9];
+    snprintf(checksum, sizeof checksum, "%08X", static_cast<unsigned>(::crc32(0, bytesOf(block), 73)));
+    EXPECT_EQ(block.substr(73), checksum);
+
+    patch::CheckData read;
+    ASSERT_TRUE(patch::decodeCheckData(bytesOf(block), block.size(), read));
+    EXPECT_TRUE(read.original == headered.original);
+    EXPECT_TRUE(read.modified == headered.modified);
+    ASSERT_TRUE(read.afterHeader);
+    EXPECT_EQ(read.afterHeader->original, 0xABCDEF01u);
+    EXPECT_EQ(read.afterHeader->modified, 0x0000BEEFu);
+
+    std::vector<std::string> damaged = {block.substr(0, 80), block.substr(0, 65),
+                                        block.substr(0, 7) + "01" + block.substr(9)};
+    for (size_t at : {60u, 65u, 72u, 75u}) {
+        std::string s = block;
+        s[at] = s[at] == '0' ? '1' : '0';
+        damaged.push_back(s);
+    }
+    for (const std::string& s : damaged) EXPECT_FALSE(patch::decodeCheckData(bytesOf(s), s.size(), read)) << s;
 }
 
 TEST(CheckData, DamagedOrMissingBlocksCountAsAbsent) {
@@ -58,7 +90,8 @@ TEST(CheckData, DamagedOrMissingBlocksCountAsAbsent) {
         "",
         good.substr(0, 64),                 // cut
         "XPCHECK" + good.substr(7),         // another tag
-        good.substr(0, 7) + "02" + good.substr(9),  // a version this reader does not know
+        good.substr(0, 7) + "03" + good.substr(9),  // a version this reader does not know
+        good.substr(0, 7) + "02" + good.substr(9),  // read as version 02, too short
     };
     for (size_t at : {9u, 20u, 40u, 56u, 60u, 64u}) {  // one digit changed: a field or the checksum
         std::string s = good;

@@ -224,7 +224,10 @@ TEST(Engine, MissingFilesAreOpenErrors) {
     const Step list = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
         return patch::checkPatchAndTarget(container, target, sink);
     };
-    for (Step step : {Step{patch::applyPatch}, list}) {
+    const Step apply = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
+        return patch::applyPatch(container, target, sink);
+    };
+    for (Step step : {apply, list}) {
         expectFileError(step(f.path(), missing, nullptr), patch::FileAction::Open, missing,
                         "No such file or directory");
         expectFileError(step(missing, t.path(), nullptr), patch::FileAction::Open, missing,
@@ -271,7 +274,7 @@ TEST(Listing, Rows) {
 // the reader's window; absent in a program made by hand and where the block is cut or damaged;
 // and never part of what is applied.
 TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
-    const patch::CheckData check{{100, 0x12345678u}, {5100, 0x9ABCDEF0u}};
+    const patch::CheckData check{{100, 0x12345678u}, {5100, 0x9ABCDEF0u}, {}};
     const std::string block = patch::encodeCheckData(check);
     const Bytes blockBytes(block.begin(), block.end());
     std::string damaged = block;
@@ -316,6 +319,62 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
     }
 }
 
+// The truncation size: exactly three bytes after "EOF" (or three bytes and then the check data)
+// cut the target once every record is written, records beyond the size included; a target no
+// longer than the size stays as it is; other bytes after "EOF" are no size.
+TEST(Engine, CutsTheTargetToTheTruncationSizeAfterTheRecords) {
+    const std::string block = patch::encodeCheckData({{100, 0x12345678u}, {60, 0x9ABCDEF0u}, {}});
+    const Bytes size60 = {0x00, 0x00, 0x3C};
+    Bytes sizeThenBlock = size60;
+    sizeThenBlock.insert(sizeThenBlock.end(), block.begin(), block.end());
+    Bytes sizeThenOther = size60;
+    sizeThenOther.push_back('x');
+    Bytes blockThenSize(block.begin(), block.end());
+    blockThenSize.insert(blockThenSize.end(), size60.begin(), size60.end());
+    const std::vector<ModelRecord> records = {dataRecord(10, {1, 2, 3}), rleRecord(70, 20, 9)};
+    const struct {
+        const char* name;
+        Bytes after;
+        size_t targetSize;
+        std::optional<uint32_t> truncation;
+        bool checkData;
+    } cases[] = {
+        {"three bytes", size60, 100, 60, false},
+        {"three bytes and the check data", sizeThenBlock, 100, 60, true},
+        {"the check data alone", Bytes(block.begin(), block.end()), 100, std::nullopt, true},
+        {"the check data and then three bytes", blockThenSize, 100, std::nullopt, true},
+        {"four bytes", sizeThenOther, 100, std::nullopt, false},
+        {"two bytes", Bytes{0x00, 0x3C}, 100, std::nullopt, false},
+        {"a target already shorter, grown by a record", size60, 50, 60, false},
+        {"size zero", Bytes{0, 0, 0}, 100, 0, false},
+        {"a size beyond the result", Bytes{0x00, 0x00, 0xC8}, 100, 200, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes patchBytes = stream(encode(records));
+        patchBytes.insert(patchBytes.end(), c.after.begin(), c.after.end());
+        const Bytes program = container(image(500), patchBytes);
+        const Bytes target = pattern(c.targetSize, 1);
+
+        TempFile p(program, "patch.exe_backup");
+        patch::Patch located;
+        ASSERT_TRUE(patch::locatePatch(p.path(), located).ok());
+        ASSERT_TRUE(patch::listRecords(located, nullptr).ok());
+        std::optional<uint32_t> truncation;
+        ASSERT_TRUE(patch::readTruncation(located, truncation).ok());
+        EXPECT_EQ(truncation, c.truncation);
+        std::optional<patch::CheckData> check;
+        ASSERT_TRUE(patch::readCheckData(located, check).ok());
+        EXPECT_EQ(check.has_value(), c.checkData);
+
+        Bytes expected = applyModel(target, records);
+        if (c.truncation && expected.size() > *c.truncation) expected.resize(*c.truncation);
+        Outcome run = runPatch(program, target);
+        ASSERT_TRUE(run.status.ok()) << patch::errorMessage(run.status.error);
+        EXPECT_EQ(run.target, expected);
+    }
+}
+
 // A container that cannot be read where the check data would lie is a file error naming it, not
 // a program without check data.
 TEST(Engine, AReadErrorAtTheCheckDataIsAnError) {
@@ -330,4 +389,50 @@ TEST(Engine, AReadErrorAtTheCheckDataIsAnError) {
     EXPECT_EQ(s.error.path, p.path());
     EXPECT_FALSE(s.error.reason.empty());
     EXPECT_FALSE(read.has_value());
+}
+
+// Records moved past a copier header or back over a missing one, and the truncation size with
+// them; without the header, a patch that writes into it or cuts the file inside it is refused
+// before anything is written.
+TEST(Engine, MovesTheRecordsAndTheCutByACopierHeader) {
+    const std::vector<ModelRecord> pastHeader = {dataRecord(600, {1, 2}), rleRecord(700, 10, 9)};
+    const std::vector<ModelRecord> intoHeader = {dataRecord(500, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
+                                                 dataRecord(600, {1})};
+    const std::vector<ModelRecord> emptyRunInHeader = {rleRecord(0, 0, 5), dataRecord(600, {1})};
+    const struct {
+        const char* name;
+        std::vector<ModelRecord> records;
+        std::optional<uint32_t> truncation;
+        int64_t shift;
+        bool refused;
+    } cases[] = {
+        {"after a header", pastHeader, std::nullopt, 512, false},
+        {"after a header, cut", pastHeader, 800, 512, false},
+        {"without the header", pastHeader, std::nullopt, -512, false},
+        {"without the header, cut", pastHeader, 800, -512, false},
+        {"without the header, an empty run in it", emptyRunInHeader, std::nullopt, -512, false},
+        {"without the header, a record reaching into it", intoHeader, std::nullopt, -512, true},
+        {"without the header, cut inside it", pastHeader, 511, -512, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes patchBytes = stream(encode(c.records));
+        if (c.truncation) patchBytes.insert(patchBytes.end(), {0, static_cast<uint8_t>(*c.truncation >> 8),
+                                                               static_cast<uint8_t>(*c.truncation)});
+        TempFile p(container(image(300), patchBytes), "patch.exe_backup");
+        const Bytes target = pattern(2000, 3);
+        TempFile t(target, "data.bin");
+        const patch::Status status = patch::applyPatch(p.path(), t.path(), nullptr, c.shift);
+        if (c.refused) {
+            expectFileError(status, patch::FileAction::Write, t.path(), patch::changesHeaderText);
+            EXPECT_EQ(t.content(), target);
+            continue;
+        }
+        ASSERT_TRUE(status.ok()) << patch::errorMessage(status.error);
+        std::vector<ModelRecord> moved = c.records;
+        for (ModelRecord& r : moved) r.offset = static_cast<uint32_t>(r.offset + c.shift);
+        Bytes expected = applyModel(target, moved);
+        if (c.truncation) expected.resize(static_cast<size_t>(*c.truncation + c.shift));
+        EXPECT_EQ(t.content(), expected);
+    }
 }

@@ -15,6 +15,7 @@ TEST(FileErrors, NameTheActionThePathAndTheReason) {
         {patch::FileAction::Position, "Cannot set the position in C:\\Games\\data.bin: Why."},
         {patch::FileAction::Close, "Cannot close C:\\Games\\data.bin: Why."},
         {patch::FileAction::Delete, "Cannot delete C:\\Games\\data.bin: Why."},
+        {patch::FileAction::Replace, "Cannot replace C:\\Games\\data.bin: Why."},
     };
     for (auto [action, text] : cases)
         EXPECT_EQ(patch::errorMessage({action, "C:\\Games\\data.bin", "Why"}), text);

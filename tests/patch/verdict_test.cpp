@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,98 @@ TEST(FileSum, AMissingFileIsAnErrorNamingIt) {
     status = patch::judgeTarget(missing, patch::CheckData{}, verdict);
     EXPECT_EQ(status.kind, patch::Status::Kind::FileError);
     EXPECT_EQ(status.error.path, missing);
+}
+
+}  // namespace
+
+namespace {
+
+patch::FileSum sumOf(const Bytes& bytes) {
+    return {bytes.size(), static_cast<uint32_t>(::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())))};
+}
+
+Bytes headerThen(uint8_t fill, const Bytes& data) {
+    Bytes out(512 + data.size(), fill);
+    std::copy(data.begin(), data.end(), out.begin() + 512);
+    return out;
+}
+
+Bytes from512(const Bytes& bytes) { return Bytes(bytes.begin() + 512, bytes.end()); }
+
+// The verdicts as a table, for a patch made for a file without a copier header and for one made
+// for a headered dump: a header's own bytes never count, a file of another header size or with
+// other data is another file, and a patched file with the unpatched file as its backup can be
+// restored.
+TEST(Verdict, TellsTheFileWithAndWithoutACopierHeaderAndARestorableBackup) {
+    const Bytes plain = testing_ips::filled(2048, 0x21), plainPatched = testing_ips::filled(2100, 0x22);
+    const patch::CheckData forPlain{sumOf(plain), sumOf(plainPatched), {}};
+    const Bytes dump = headerThen(0xAA, testing_ips::filled(2048, 0x31));  // 2560 bytes
+    const Bytes dumpPatched = headerThen(0xAA, testing_ips::filled(2048, 0x32));
+    const patch::CheckData forDump{sumOf(dump), sumOf(dumpPatched),
+                                   patch::AfterHeader{sumOf(from512(dump)).crc, sumOf(from512(dumpPatched)).crc}};
+    Bytes otherData = headerThen(0x01, plain);
+    otherData.back() ^= 1;
+    Bytes shortHeader(plain);
+    shortHeader.insert(shortHeader.begin(), 256, 0);
+    const Bytes sameSize(plain.size(), 0x77);
+    using K = patch::Verdict::Kind;
+    const struct {
+        const char* name;
+        const patch::CheckData* check;
+        Bytes content;
+        std::optional<Bytes> backup;
+        K kind;
+        int64_t shift;
+    } cases[] = {
+        {"the plain file", &forPlain, plain, {}, K::Original, 0},
+        {"the plain file patched", &forPlain, plainPatched, {}, K::Patched, 0},
+        {"patched, the backup unpatched", &forPlain, plainPatched, plain, K::Restorable, 0},
+        {"patched, the backup patched too", &forPlain, plainPatched, plainPatched, K::Patched, 0},
+        {"patched, another backup", &forPlain, plainPatched, sameSize, K::Patched, 0},
+        {"a header, then the plain file", &forPlain, headerThen(0x01, plain), {}, K::OriginalAfterHeader, 512},
+        {"another header, then the plain file", &forPlain, headerThen(0xFF, plain), {}, K::OriginalAfterHeader, 512},
+        {"a header, then the plain file patched", &forPlain, headerThen(0x01, plainPatched), {},
+         K::PatchedAfterHeader, 512},
+        {"a header, then other data", &forPlain, otherData, {}, K::Other, 0},
+        {"a 256-byte header", &forPlain, shortHeader, {}, K::Other, 0},
+        {"the plain file without 512 bytes", &forPlain, from512(plain), {}, K::Other, 0},
+        {"another file of the plain file's size", &forPlain, sameSize, {}, K::Other, 0},
+        {"the dump", &forDump, dump, {}, K::Original, 0},
+        {"the dump with another header", &forDump, headerThen(0x00, from512(dump)), {}, K::OriginalOtherHeader, 0},
+        {"the patched dump with another header", &forDump, headerThen(0x00, from512(dumpPatched)), {},
+         K::PatchedOtherHeader, 0},
+        {"the dump without its header", &forDump, from512(dump), {}, K::OriginalWithoutHeader, -512},
+        {"the patched dump without its header", &forDump, from512(dumpPatched), {}, K::PatchedWithoutHeader, -512},
+        {"the dump patched", &forDump, dumpPatched, {}, K::Patched, 0},
+        {"another file of the dump's data size", &forDump, testing_ips::filled(2048, 0x33), {}, K::Other, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_ips::TempFile t(c.content, "data.bin");
+        if (c.backup) testing_ips::writeAll(t.path() + "_backup", *c.backup);
+        patch::Verdict verdict;
+        ASSERT_TRUE(patch::judgeTarget(t.path(), *c.check, verdict).ok());
+        EXPECT_EQ(verdict.kind, c.kind);
+        EXPECT_EQ(patch::headerShift(verdict.kind), c.shift);
+        EXPECT_TRUE((patch::FileSum{verdict.size, verdict.crc}) == sumOf(c.content));
+    }
+    EXPECT_TRUE(patch::afterHeaderOf(forDump) == sumOf(from512(dumpPatched)));
+}
+
+// Reading back: the whole file, or everything after a header that the patch's file lacks.
+TEST(FileSum, ReadsBackPastAHeader) {
+    const Bytes made = testing_ips::filled(3000, 0x44);
+    testing_ips::TempFile whole(made), afterHeader(headerThen(0x99, made));
+    const struct {
+        const testing_ips::TempFile* file;
+        bool pastHeader;
+        bool asMade;
+    } cases[] = {{&whole, false, true}, {&afterHeader, true, true}, {&afterHeader, false, false}, {&whole, true, false}};
+    for (const auto& c : cases) {
+        bool asMade = !c.asMade;
+        ASSERT_TRUE(patch::readBack(c.file->path(), sumOf(made), asMade, c.pastHeader).ok());
+        EXPECT_EQ(asMade, c.asMade) << c.file->path() << " " << c.pastHeader;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // names ("\", "/" and a drive's ":" separate folders), the program's own path, names outside the
 // system code page through every file operation, the current directory and the text of the system
 // code page, file identity (which the system answers by volume and file index), full paths, the
-// temporary folder, which refusals want administrator rights, and a HeldFile. Prints
-// one line per check; exit code 0 when all pass.
+// temporary folder, which refusals want administrator rights, a HeldFile, replacing a file, the
+// read-only attribute and cutting a file. Prints one line per check; exit code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +15,8 @@
 #include "platform/file_identity.h"
 #include "platform/held_file.h"
 #include "platform/path.h"
+#include "platform/read_only.h"
+#include "platform/replace_file.h"
 #include "platform/unicode.h"
 
 namespace {
@@ -241,6 +243,60 @@ void ownFiles() {
     check(!exists(platform::toUtf16(path)) && own.path().empty(), "it is gone once let go of");
 }
 
+std::string contentOf(const std::string& path) {
+    platform::File file;
+    char bytes[64] = {};
+    if (!file.open(path.c_str(), platform::File::Mode::ReadShared)) return "(none)";
+    const int64_t n = file.read(bytes, sizeof bytes - 1);
+    return n < 0 ? "(unreadable)" : std::string(bytes, static_cast<size_t>(n));
+}
+
+// Putting a file in another's place with ReplaceFileW, the read-only attribute and cutting a file.
+void replacingAndAttributes() {
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temporary);
+    const std::string folder = platform::toUtf8(std::wstring(temporary, n)) + "replace-\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    CreateDirectoryW(platform::toUtf16(folder).c_str(), nullptr);
+    const std::string target = folder + "\\data.bin", replacement = folder + "\\data.bin.new";
+    check(makeFile(platform::toUtf16(target), "old") && makeFile(platform::toUtf16(replacement), "new"), "files made");
+    check(platform::replaceFile(target.c_str(), replacement.c_str()), "replaceFile puts the file in place");
+    check(contentOf(target), "new", "content after replaceFile", "data.bin");
+    check(!platform::isRegularFile(replacement.c_str()), "the replacement's name is gone");
+
+    // Held open by another handle that does not share deletion: both files stay as they are.
+    check(makeFile(platform::toUtf16(replacement), "newer"), "another replacement made");
+    HANDLE held = CreateFileW(platform::toUtf16(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "the target held open");
+    check(!platform::replaceFile(target.c_str(), replacement.c_str()), "replaceFile refuses a held file");
+    CloseHandle(held);
+    check(contentOf(target), "new", "content after the refusal", "data.bin");
+    check(contentOf(replacement), "newer", "the replacement after the refusal", "data.bin.new");
+    check(!platform::replaceFile((folder + "\\missing.bin").c_str(), replacement.c_str()),
+          "replaceFile refuses a missing file to replace");
+    // Names relative to the current directory, as a tool is given them.
+    const std::string before = platform::currentDirectory();
+    check(platform::setCurrentDirectory(folder) && platform::replaceFile("data.bin", "data.bin.new") &&
+              platform::setCurrentDirectory(before),
+          "replaceFile takes relative names");
+    check(contentOf(target), "newer", "content after replaceFile with relative names", "data.bin");
+
+    check(!platform::isReadOnly(target.c_str()), "a new file is not read-only");
+    SetFileAttributesW(platform::toUtf16(target).c_str(), FILE_ATTRIBUTE_READONLY);
+    check(platform::isReadOnly(target.c_str()), "isReadOnly sees the attribute");
+    check(platform::makeWritable(target.c_str()) && !platform::isReadOnly(target.c_str()), "makeWritable clears it");
+    check(!platform::isReadOnly(folder.c_str()), "a folder is no read-only file");
+
+    platform::File file;
+    check(file.open(target.c_str(), platform::File::Mode::ReadWriteShared) && file.truncate(2) && file.size() == 2 &&
+              file.close(),
+          "File::truncate cuts the file");
+    check(contentOf(target), "ne", "content after truncate", "data.bin");
+    DeleteFileW(platform::toUtf16(target).c_str());
+    DeleteFileW(platform::toUtf16(replacement).c_str());
+    RemoveDirectoryW(platform::toUtf16(folder).c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -261,5 +317,6 @@ int main() {
     fullPathsAndTheTemporaryFolder();
     refusals();
     ownFiles();
+    replacingAndAttributes();
     return failures == 0 ? 0 : 1;
 }

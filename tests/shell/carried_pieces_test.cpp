@@ -49,7 +49,7 @@ TEST(CarriedPieces, ReadWholePiecesAndIgnoreDamagedOnes) {
     carry(patch::rtData, patch::textResource, "cut \xC5");
     EXPECT_FALSE(CarriedText(512 * 1024).has_value()) << "a text that is not UTF-8";
 
-    const patch::CheckData check{{100, 0x12345678u}, {200, 0x9ABCDEF0u}};
+    const patch::CheckData check{{100, 0x12345678u}, {200, 0x9ABCDEF0u}, {}};
     std::string block = patch::encodeCheckData(check);
     carry(patch::rtData, patch::checkDataResource, block);
     ASSERT_TRUE(CarriedCheckData().has_value());

@@ -18,7 +18,7 @@ namespace {
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
 TEST(TargetSearch, CandidatesAreFilesOfEitherSizeThatAreNotTheProgramsOwn) {
-    const patch::CheckData check{{1000, 1}, {1200, 2}};
+    const patch::CheckData check{{1000, 1}, {1200, 2}, {}};
     const std::vector<platform::FolderFile> files = {
         {"game.bin", 1000},       {"other.bin", 999},       {"patched.bin", 1200},
         {"fix.exe", 1000},        {"FIX.EXE_backup", 1000}, {"fix.exe_backup-7", 1200},
@@ -50,7 +50,7 @@ protected:
     const Bytes original = text("the game as the patch knows it"),
                 modified = text("the game as the patch makes it, longer"),
                 sameSize = text("the game as the other dump has");
-    const patch::CheckData check{sumOf(original), sumOf(modified)};
+    const patch::CheckData check{sumOf(original), sumOf(modified), {}};
     std::atomic<bool> stop{false};
 };
 

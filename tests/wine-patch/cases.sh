@@ -103,6 +103,8 @@ check() {  # check NAME COMMAND...: a condition on the files
 }
 
 same_as_expected() { cmp -s "$1" <(expected); }
+# The CRC-32 of a file, as 8 upper-case hexadecimal digits (from gzip's trailer).
+crc_of() { gzip -c <"$1" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n' | tr a-f A-F; }
 unchanged() { [ "$(cat "$1")" = "$ORIGINAL" ]; }
 missing() { [ ! -e "$1" ]; }
 
@@ -123,4 +125,5 @@ waiting='status:      Status: waiting... (black)'
 selected='status:      Status: file selected! (blue)'
 done_='status:      Status: done! (green)'
 dialog='dialog:  Please open the file...'
+replace_backup='question: data.bin_backup already exists and is not a copy of data.bin as it is now (it may be the only unpatched copy). Replace it with a copy of data.bin before patching? (Yes/No/Cancel, default: Cancel)'
 select_steps() { echo "click:Select file"; echo "open:$(winpath "$CASE/data.bin")"; }

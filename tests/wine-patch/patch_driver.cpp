@@ -10,8 +10,9 @@
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
 //   message          wait for a message box, print "message: TEXT", dismiss it
-//   answer:BUTTON    wait for a question (a message box with Yes and No buttons), print
-//                    "question: TEXT (default: BUTTON)" and press Yes or No, or Enter on the box
+//   answer:BUTTON    wait for a question (a message box with Yes and No buttons, and perhaps
+//                    Cancel), print "question: TEXT (default: BUTTON)" ("(Yes/No/Cancel, default:
+//                    BUTTON)" with Cancel) and press Yes, No or Cancel, or Enter on the box
 //   searched         wait until the status line no longer says that the program is looking for
 //                    the file it was made for, then as status
 //   status           wait until the program waits for input and its status line is drawn; print
@@ -222,14 +223,20 @@ bool stepAnswer(const std::string& answer) {
     HWND box = waitFor([] { return dialogs().messageBox; });
     if (!box) return fail("no question");
     std::string text = textOf(GetDlgItem(box, 0xFFFF));
-    HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO);
-    if (!yes || !no || GetDlgItem(box, IDOK) || GetDlgItem(box, IDCANCEL))
-        return fail("not a Yes/No question: " + text);
-    auto isDefault = [](HWND button) { return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
-    const char* defaultButton = isDefault(yes) ? (isDefault(no) ? "both" : "Yes") : isDefault(no) ? "No" : "none";
-    std::printf("question: %s (default: %s)\n", text.c_str(), defaultButton);
-    if (answer == "Yes" || answer == "No") {
-        PostMessageW(answer == "Yes" ? yes : no, BM_CLICK, 0, 0);
+    HWND yes = GetDlgItem(box, IDYES), no = GetDlgItem(box, IDNO), cancel = GetDlgItem(box, IDCANCEL);
+    if (!yes || !no || GetDlgItem(box, IDOK)) return fail("not a Yes/No question: " + text);
+    auto isDefault = [](HWND button) {
+        return button && (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
+    const int defaults = isDefault(yes) + isDefault(no) + isDefault(cancel);
+    const char* defaultButton = defaults > 1 ? "more than one"
+                                : isDefault(yes) ? "Yes"
+                                : isDefault(no) ? "No"
+                                : isDefault(cancel) ? "Cancel"
+                                                    : "none";
+    std::printf("question: %s (%sdefault: %s)\n", text.c_str(), cancel ? "Yes/No/Cancel, " : "", defaultButton);
+    if (answer == "Yes" || answer == "No" || (answer == "Cancel" && cancel)) {
+        PostMessageW(answer == "Yes" ? yes : answer == "No" ? no : cancel, BM_CLICK, 0, 0);
     } else if (answer == "Enter") {
         // As the user's key reaches the box: its modal loop presses the default button.
         PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
@@ -387,6 +394,8 @@ const char* colourFor(const std::string& status) {
     if (status.find("Status: looking for the file...") != std::string::npos) return "black";
     if (status.find("Status: patched: ") != std::string::npos) return "black";
     if (status.find("Status: done!") != std::string::npos) return "green";
+    if (status.find("Status: unpatched file restored!") != std::string::npos) return "green";
+    if (status.find("Status: patched, but not as this patch intends!") != std::string::npos) return "black";
     return nullptr;
 }
 

@@ -4,8 +4,9 @@
 # starts the program, runs the driver's steps and compares what the driver saw, and the files left
 # behind, with what is expected. The cases come in parts (paths: the main paths; bad-patches:
 # patches that cannot be used; file-errors; names: names outside the system code page; own-files;
-# backup-questions; foreign-messages; check-data; huge-patch; bps: programs carrying a BPS patch),
-# which run side by side as tests of their own.
+# backup-questions; foreign-messages; check-data; huge-patch; bps: programs carrying a BPS patch;
+# shrinking: patches that cut the file; undo; read-only; headers: copier headers; revisions: another
+# file of the same size), which run side by side as tests of their own.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR [PART...]   (no PART: all of them)
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 PARTS=("${@:3}")
@@ -19,6 +20,20 @@ empty_patch() { patch_to printf '%s' "$ORIGINAL"; }
 # Four runs of 64 KB after the usual changes: more than the small disk holds.
 big_modified() { expected; head -c 77 /dev/zero; head -c 262140 /dev/zero | tr '\0' Z; }
 big_patch() { patch_to big_modified; }
+
+# The program as mkselfpatch makes it, whole, for a patch from ORIGINAL to what a command prints:
+# the stub carrying the check data of both files in its resources, followed by the patch (a case
+# takes it with IMAGE=/dev/null). checked_program: to the expected result.
+program_to() {
+  local dir="$HARNESS_DIR/checked"
+  mkdir -p "$dir"
+  printf '%s' "$ORIGINAL" >"$dir/original"
+  "$@" >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch with check data for $*" >&2; return 1; }
+  cat "$dir/program.exe"
+}
+checked_program() { program_to expected; }
 
 # --- select, patch, the self copy ----------------------------------------------------------------
 if part paths; then
@@ -74,7 +89,7 @@ check "patched after the backup" same_as_expected "$CASE/data.bin"
 # The backup from the first patching now differs from the target: replaced only when the user
 # says so (the backup questions part answers No as well).
 drive "second backup replaces the first" "$dialog
-question: Replace the existing backup copy data.bin_backup? (default: No)
+$replace_backup
 message: Backup copy of the file: data.bin_backup
 message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" click:Patch! answer:Yes \
   message message
@@ -309,7 +324,7 @@ fi
 # --- the backup questions ------------------------------------------------------------------------
 if part backup-questions; then
 without='question: Patch the file without a backup copy? (default: No)'
-replace='question: Replace the existing backup copy data.bin_backup? (default: No)'
+replace=$replace_backup
 not_created='message: Backup copy of the file data.bin_backup has not been created!'
 
 # A folder of the backup's name: no backup can be made. No (or Enter) ends the click with nothing
@@ -337,16 +352,24 @@ check "patched after Yes" same_as_expected "$CASE/data.bin"
 check "the folder of the backup's name stays" test -d "$CASE/data.bin_backup"
 stop
 
-# An earlier backup that differs from the target: No keeps it and patches without a new one; Yes
-# replaces it.
+# An earlier backup that differs from the target: Cancel (and Enter) patch nothing, No keeps it
+# and patches without a new one, Yes replaces it.
 new_case earlier-backup
 printf 'the original from an earlier run' >"$CASE/data.bin_backup"
 start
-drive "a different backup: No" "$dialog
+drive "a different backup: Cancel" "$dialog
 $replace
+$selected
+enabled: Patch! 1" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  click:Patch! answer:Cancel status enabled:Patch!
+check "nothing written after Cancel" unchanged "$CASE/data.bin"
+drive "a different backup: Enter" "$replace
+$selected" click:Patch! answer:Enter status
+check "nothing written after Enter" unchanged "$CASE/data.bin"
+check "the earlier backup is kept after Cancel" test "$(cat "$CASE/data.bin_backup")" = 'the original from an earlier run'
+drive "a different backup: No" "$replace
 message: Operation completed!
-$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
-  click:Patch! answer:No message status
+$done_" click:Patch! answer:No message status
 check "the earlier backup is kept" test "$(cat "$CASE/data.bin_backup")" = 'the original from an earlier run'
 check "patched without a new backup" same_as_expected "$CASE/data.bin"
 printf '%s' "$ORIGINAL" >"$CASE/data.bin"
@@ -414,9 +437,9 @@ fi
 # --- check data: the file the patch was made for ---------------------------------------------------
 if part check-data; then
 patched='message: This file is already patched.'
-another="question: This file is not the one this patch was made for. Patch it anyway?
-
-It is 12 bytes long; the file this patch was made for is 16 bytes long. (default: No)"
+printf 'another file' >"$HARNESS_DIR/another"
+printf '%s' "$ORIGINAL" >"$HARNESS_DIR/original"
+another="question: This file is not the one this patch was made for: it is 12 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/another"); the file this patch was made for is 16 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/original"). Patch it anyway? (default: No)"
 
 IMAGE=/dev/null new_case right-file checked_program
 start
@@ -441,12 +464,18 @@ $waiting
 message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status \
   click:Patch! message
 check "another file untouched after No" test "$(cat "$CASE/data.bin")" = 'another file'
+# Patched anyway, it is read back: not the file the patch makes, so not done; the backup made is
+# named as the unpatched copy.
 drive "another file: Yes" "$dialog
 $another
 $selected
-message: Operation completed!
-$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+message: Backup copy of the file: data.bin_backup
+message: $(winpath "$CASE/data.bin") has been patched, but it is not the file this patch makes: it was not the file this patch was made for. The unpatched file is in data.bin_backup.
+status:      Status: patched, but not as this patch intends! (black)
+enabled: Patch! 0" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  answer:Yes status click:Patch! message message status enabled:Patch!
 check "another file patched after Yes" test "$(stat -c %s "$CASE/data.bin")" = 23
+check "the unpatched copy is in the backup" test "$(cat "$CASE/data.bin_backup")" = 'another file'
 stop
 
 # A file dropped on the program's icon is told apart the same way.
@@ -462,6 +491,191 @@ drive "a dropped right file" "$selected
 message: Operation completed!
 $done_" status click:Patch! message status
 check "the dropped right file is patched" same_as_expected "$CASE/data.bin"
+stop
+fi
+
+# --- patches that make the file shorter ------------------------------------------------------------
+if part shrinking; then
+# A patch as other IPS tools write it: a record, "EOF", then the new size in three bytes.
+hand_shrinking() { printf 'PATCH\x00\x00\x02\x00\x02xyEOF\x00\x00\x08'; }
+new_case shrinking-by-hand hand_shrinking
+start
+drive "a patch that cuts the file" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "the file ends at the size the patch gives" test "$(cat "$CASE/data.bin")" = '01xy4567'
+stop
+
+# mkselfpatch from ORIGINAL to a shorter file: the result is read back whole.
+shorter() { printf '01xyz567'; }
+IMAGE=/dev/null new_case shrinking-mkselfpatch "program_to shorter"
+start
+drive "a patch from mkselfpatch that cuts the file" "$dialog
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status
+check "the file is the shorter MODIFIED" test "$(cat "$CASE/data.bin")" = '01xyz567'
+stop
+fi
+
+# --- undo: the unpatched file back from the backup ------------------------------------------------
+if part undo; then
+restore_question='question: This file is already patched. Restore the unpatched file from data.bin_backup? (default: No)'
+IMAGE=/dev/null new_case undo checked_program
+expected >"$CASE/data.bin"
+printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
+start
+# The status line shows what the search at start-up found (the backup, which is ORIGINAL); the
+# steps below wait until nothing more is asked instead.
+drive "a patched file with the unpatched backup: No" "$dialog
+$restore_question" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No idle
+check "No leaves the patched file" same_as_expected "$CASE/data.bin"
+drive "a patched file with the unpatched backup: Yes" "$dialog
+$restore_question
+message: The unpatched file has been restored from data.bin_backup.
+status:      Status: unpatched file restored! (green)" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  answer:Yes message status
+check "the file is unpatched again" unchanged "$CASE/data.bin"
+check "the backup stays as it was" unchanged "$CASE/data.bin_backup"
+check "no temporary file is left" missing "$CASE/data.bin.selfpatch-temp"
+drive "the restored file is patched again" "$dialog
+$selected
+message: Operation completed!" "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
+check "patched again" same_as_expected "$CASE/data.bin"
+stop
+
+# Another program reads the file (sharing it for reading and writing, not for deletion): it cannot
+# be replaced, and stays as it was.
+IMAGE=/dev/null new_case undo-held checked_program
+expected >"$CASE/data.bin"
+printf '%s' "$ORIGINAL" >"$CASE/data.bin_backup"
+hold "$CASE/data.bin" read
+start
+drive "a held file cannot be restored" "$dialog
+$restore_question
+message: Cannot replace $(winpath "$CASE/data.bin"): Sharing violation." "click:Select file" \
+  "open:$(winpath "$CASE/data.bin")" answer:Yes message idle
+stop
+harness_end "$HOLDER"
+check "the held file stays patched" same_as_expected "$CASE/data.bin"
+check "the backup of the held file stays" unchanged "$CASE/data.bin_backup"
+check "no temporary file is left after the failure" missing "$CASE/data.bin.selfpatch-temp"
+
+# A backup that is not the unpatched file: no question.
+IMAGE=/dev/null new_case undo-other-backup checked_program
+expected >"$CASE/data.bin"
+printf 'another file' >"$CASE/data.bin_backup"
+start
+drive "a patched file with another backup" "$dialog
+message: This file is already patched." "click:Select file" "open:$(winpath "$CASE/data.bin")" message idle
+stop
+
+# The temporary name is refused as the target.
+new_case temporary-target
+cp "$CASE/data.bin" "$CASE/data.bin.selfpatch-temp"
+start
+drive "a temporary file is refused" "$dialog
+message: $(winpath "$CASE/data.bin.selfpatch-temp") is a temporary file of this patch program: it cannot be patched. Please choose the file to patch.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin.selfpatch-temp")" message status
+check "the temporary file is untouched" unchanged "$CASE/data.bin.selfpatch-temp"
+stop
+fi
+
+# --- a read-only target ------------------------------------------------------------------------------
+if part read-only; then
+read_only_question="question: $(winpath "$HARNESS_DIR/read-only-attribute/data.bin") is read-only. Make it writable and patch it? (default: No)"
+new_case read-only-attribute
+chmod 444 "$CASE/data.bin"
+start
+drive "a read-only target: No" "$dialog
+$read_only_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "No leaves it read-only" test "$(stat -c %a "$CASE/data.bin")" = 444
+check "No leaves it unchanged" unchanged "$CASE/data.bin"
+drive "a read-only target: Yes" "$dialog
+$read_only_question
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "Yes makes it writable" test "$(stat -c %a "$CASE/data.bin")" != 444
+check "Yes patches it" same_as_expected "$CASE/data.bin"
+stop
+fi
+
+# --- copier headers, both ways ------------------------------------------------------------------------
+if part headers; then
+header() { head -c 512 /dev/zero | tr '\0' "$1"; }
+# A patch made for ORIGINAL, which has no header; the player's file has one.
+IMAGE=/dev/null new_case header-added checked_program
+{ header H; printf '%s' "$ORIGINAL"; } >"$CASE/data.bin"
+added_question='question: This file has a 512-byte copier header that the file this patch was made for does not have. Patch it after the header? (default: No)'
+start
+drive "a header the patch's file lacks: No" "$dialog
+$added_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "No leaves the headered file" cmp -s "$CASE/data.bin" <(header H; printf '%s' "$ORIGINAL")
+drive "a header the patch's file lacks: Yes" "$dialog
+$added_question
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "patched after the header, which is kept" cmp -s "$CASE/data.bin" <(header H; expected)
+stop
+
+# A patch made for a headered dump (512 + 1024 bytes); the player's file lacks the header.
+dump_data() { head -c 1024 /dev/zero | tr '\0' d; }
+dump() { header h; dump_data; }
+dump_patched() { header h; head -c 100 /dev/zero | tr '\0' d; printf 'PATCHED'; head -c 917 /dev/zero | tr '\0' d; printf 'MORE'; }
+dump_patch_to() {
+  local dir="$HARNESS_DIR/dump"
+  mkdir -p "$dir"
+  dump >"$dir/original"
+  "$@" >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch for the dump" >&2; return 1; }
+  cat "$dir/program.exe"
+}
+IMAGE=/dev/null new_case header-lacking "dump_patch_to dump_patched"
+dump_data >"$CASE/data.bin"
+start
+drive "no header where the patch's file has one: Yes" "$dialog
+question: This file lacks the 512-byte copier header that the file this patch was made for has. Patch it without the header? (default: No)
+$selected
+message: Operation completed!
+$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
+check "patched 512 bytes earlier" cmp -s "$CASE/data.bin" <(dump_patched | tail -c +513)
+stop
+
+# That patch also changes the header: it cannot be applied without one.
+dump_header_patched() { header X; dump_patched | tail -c +513; }
+IMAGE=/dev/null new_case header-written "dump_patch_to dump_header_patched"
+dump_data >"$CASE/data.bin"
+start
+drive "a patch that changes the missing header is refused" "$dialog
+message: This file lacks the 512-byte copier header that the file this patch was made for has, and the patch changes that header: it cannot be applied to this file.
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
+check "the file without the header is untouched" cmp -s "$CASE/data.bin" <(dump_data)
+stop
+fi
+
+# --- another revision of the same size; patched anyway ---------------------------------------------
+if part revisions; then
+IMAGE=/dev/null new_case revision checked_program
+printf '0123456789ABCDEX' >"$CASE/data.bin"
+revision_question="question: This file is not the one this patch was made for: it is 16 bytes long, CRC-32 $(crc_of "$CASE/data.bin"); the file this patch was made for is 16 bytes long, CRC-32 $(crc_of "$HARNESS_DIR/checked/original"). Patch it anyway? (default: No)"
+start
+drive "another revision of the same size: both CRCs named" "$dialog
+$revision_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
+check "the other revision untouched after No" test "$(cat "$CASE/data.bin")" = '0123456789ABCDEX'
+# Patched anyway without a backup: not done, and no unpatched copy to name.
+drive "another revision patched anyway" "$dialog
+$revision_question
+$selected
+message: $(winpath "$CASE/data.bin") has been patched, but it is not the file this patch makes: it was not the file this patch was made for.
+status:      Status: patched, but not as this patch intends! (black)" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
+  answer:Yes status click:Patch! message status
 stop
 fi
 

@@ -51,5 +51,18 @@ bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error) {
     uint8_t* sizeOfImage = image.data() + layout.optionalAt + patch::peSizeOfImageAt;
     const uint32_t imageSize = alignUp(last->virtualAddress + virtualSize, layout.sectionAlignment);
     patch::writeLe32(sizeOfImage, std::max(patch::readLe32(sizeOfImage), imageSize));
+    const size_t checksumAt = layout.optionalAt + patch::peCheckSumAt;
+    patch::writeLe32(image.data() + checksumAt, PeChecksum(image, checksumAt));
     return true;
+}
+
+uint32_t PeChecksum(const std::vector<uint8_t>& image, size_t checksumAt) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < image.size(); i += 2) {
+        if (i == checksumAt || i == checksumAt + 2) continue;
+        sum += image[i] | (i + 1 < image.size() ? image[i + 1] << 8 : 0);
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    }
+    sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint32_t>(sum + image.size());
 }

@@ -6,6 +6,11 @@
 #include <vector>
 
 // Makes a PE image end in four zero bytes, if it does not already: grows its last section by one
-// file-alignment unit of zero bytes and updates the section's and the image's sizes. False (with
-// a reason) if the image is not a PE32 file whose last section ends the file.
+// file-alignment unit of zero bytes and updates the section's and the image's sizes and its
+// checksum. False (with a reason) if the image is not a PE32 file whose last section ends the
+// file.
 bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error);
+
+// Returns the PE checksum of the image whose checksum field lies at `checksumAt`: its 16-bit
+// words with end-around carry, the field itself left out, plus the image's length.
+uint32_t PeChecksum(const std::vector<uint8_t>& image, size_t checksumAt);

@@ -1,22 +1,29 @@
-// ipsapply [--list] [--backup [--replace-backup]] [--force] CONTAINER TARGET
+// ipsapply [--list] [--backup [--replace-backup]] [--force] [--after-header | --without-header]
+//          CONTAINER TARGET
+// ipsapply --restore CONTAINER TARGET
 //
 // Finds the IPS or BPS patch in CONTAINER (a patch program, any file holding a marker, or a plain
 // .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
-// tools/ipsapply/bps.h says). --list prints one line per record to stdout,
+// tools/ipsapply/bps.h says; --restore and the header options are for IPS patches). --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
-// if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
-// TARGET_backup; if that fails nothing is patched. A TARGET_backup already there that differs from
-// TARGET (most likely the original, from an earlier run) is replaced only with --replace-backup;
-// without it nothing is patched. --list also names the pieces CONTAINER carries (lines
-// "carries: ..."), after the check data. Where CONTAINER has check data, a TARGET that is already
-// patched or is another file is refused unless --force is given, and a TARGET that was the right
-// file is read back after patching and compared with the file the patch makes.
-// Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
-// (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
+// (with what else it recognises as the right file) and the truncation size if CONTAINER has them;
+// with no TARGET it only lists; --list also names the pieces CONTAINER carries (lines "carries:
+// ...") after them. --backup first copies TARGET to TARGET_backup; if that fails nothing is
+// patched. A TARGET_backup already there that differs from TARGET (most likely the original, from
+// an earlier run) is replaced only with --replace-backup; without it nothing is patched. Where
+// CONTAINER has check data, a TARGET that is already patched or is another file is refused unless
+// --force is given, the right file after a copier header it lacks or without the one it has
+// unless --after-header or --without-header is given, and TARGET is read back after patching and
+// compared with the file the patch makes. --restore puts TARGET_backup back in TARGET's place
+// (through a temporary file beside it) when the check data knows TARGET as the patched file and
+// the backup as the unpatched one. Messages go to stderr. Exit status 0 on success, 1 on any
+// error. Paths and messages are UTF-8 (on Windows the arguments arrive wide and a console gets
+// UTF-16, see platform/).
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bps.h"
 #include "messages/messages.h"
@@ -29,20 +36,22 @@
 #include "patch/listing.h"
 #include "patch/pieces.h"
 #include "patch/pieces_listing.h"
+#include "patch/replacement.h"
+#include "patch/restore.h"
 #include "patch/target_backup.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/hex.h"
+#include "platform/path.h"
 #include "platform/tool_main.h"
 
 namespace {
 
 using ipsapply::adviseAdministrator;
-using ipsapply::checkTarget;
 using ipsapply::fail;
-using ipsapply::printCheckData;
 using ipsapply::report;
+using Kind = patch::Verdict::Kind;
 
 struct Printer final : patch::RecordSink {
     bool record(uint32_t number, const patch::Record& record) override {
@@ -53,93 +62,235 @@ struct Printer final : patch::RecordSink {
 };
 
 int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force] CONTAINER TARGET\n"
-                         "       ipsapply --list CONTAINER\n");
+    platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force]\n"
+                         "                [--after-header | --without-header] CONTAINER TARGET\n"
+                         "       ipsapply --list CONTAINER\n"
+                         "       ipsapply --restore CONTAINER TARGET\n");
     return 1;
 }
 
-// Walks the container's records (telling `printer`, if given) and reads its check data.
-patch::Status walk(const std::string& container, Printer* printer, std::optional<patch::CheckData>& check,
-                   std::vector<patch::Resource>& resources) {
-    // In the resources, where mkselfpatch puts it; after "EOF" in programs of an earlier one. Read
-    // before the engine opens the container for writing too, which a file opened to be shared
-    // for reading only does not allow beside it.
-    if (patch::readContainerResources(container, resources)) check = patch::carriedCheckData(resources);
+// Prints the check data's sums, then the files with a copier header that it also knows as
+// ORIGINAL.
+void printCheckData(const std::optional<patch::CheckData>& check) {
+    if (!check) return;
+    ipsapply::printCheckData(check);
+    const uint64_t header = patch::copierHeaderSize;
+    platform::writeOut("copier header: ORIGINAL after a 512-byte header, " +
+                       std::to_string(check->original.size + header) + " bytes (--after-header)\n");
+    if (check->afterHeader)
+        platform::writeOut("copier header: ORIGINAL without its 512-byte header, " +
+                           std::to_string(check->original.size - header) + " bytes, CRC-32 " +
+                           platform::hexText(check->afterHeader->original, 8) + " (--without-header)\n");
+}
+
+// What the container says besides its records: the check data, the truncation size and the
+// pieces it carries.
+struct Trailer {
+    std::optional<patch::CheckData> check;
+    std::optional<uint32_t> truncation;
+    std::vector<patch::Resource> resources;
+};
+
+void printTrailer(const Trailer& trailer) {
+    printCheckData(trailer.check);
+    if (trailer.truncation)
+        platform::writeOut("truncation: the target is cut to " + std::to_string(*trailer.truncation) + " bytes\n");
+    for (const std::string& line : patch::piecesListing(trailer.resources)) platform::writeOut(line + "\n");
+}
+
+// Walks the container's records (telling `printer`, if given) and reads what it says besides.
+patch::Status walk(const std::string& container, Printer* printer, Trailer& trailer) {
+    // The check data in the resources, where mkselfpatch puts it; after "EOF" in programs of an
+    // earlier one. Read before the engine opens the container for writing too, which a file opened
+    // to be shared for reading only does not allow beside it.
+    if (patch::readContainerResources(container, trailer.resources))
+        trailer.check = patch::carriedCheckData(trailer.resources);
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok() && !check) status = patch::readCheckData(located, check);
+    if (status.ok() && !trailer.check) status = patch::readCheckData(located, trailer.check);
+    if (status.ok()) status = patch::readTruncation(located, trailer.truncation);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
 }
 
 int listOnly(const std::string& container, Printer& printer) {
-    std::optional<patch::CheckData> check;
-    std::vector<patch::Resource> resources;
-    const int result = report(walk(container, &printer, check, resources));
-    if (result == 0) printCheckData(check);
-    if (result == 0)
-        for (const std::string& line : patch::piecesListing(resources)) platform::writeOut(line + "\n");
+    Trailer trailer;
+    const int result = report(walk(container, &printer, trailer));
+    if (result == 0) printTrailer(trailer);
     return result;
+}
+
+// What the command line asks for besides the paths.
+struct Options {
+    bool list = false, backup = false, replaceBackup = false, force = false, restore = false;
+    bool afterHeader = false, withoutHeader = false;
+};
+
+// How TARGET is patched, by the verdict: where the records land and what TARGET must become.
+struct Plan {
+    int64_t shift = 0;
+    std::optional<patch::FileSum> expected;
+    bool pastHeader = false;
+    bool anyway = false;  // another file, patched because of --force
+};
+
+std::string refusal(const std::string& target, const std::string& why, const char* option, const char* does) {
+    return target + ": " + why + " Nothing was written; " + option + " " + does + ".";
+}
+
+// Acts on the verdict on the target: refuses a file already patched or another file unless
+// forced, and the file the patch was made for with a copier header it lacks (or without the one
+// it has) unless the option for that is given. Returns -1 to go on, or the exit status.
+int checkIpsTarget(const std::string& target, const std::optional<patch::CheckData>& check, const Options& options,
+                   Plan& plan) {
+    patch::Verdict verdict;
+    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
+        return fail(patch::errorMessage(status.error));
+    plan.shift = patch::headerShift(verdict.kind);
+    switch (verdict.kind) {
+    case Kind::Unchecked:
+        if (options.afterHeader || options.withoutHeader)
+            return fail(target + ": the patch has no check data, so nothing tells whether this file has a copier "
+                                 "header. Nothing was written.");
+        return -1;
+    case Kind::Original:
+        plan.expected = check->modified;
+        return -1;
+    case Kind::OriginalOtherHeader:
+        plan.expected = patch::afterHeaderOf(*check);
+        plan.pastHeader = true;
+        return -1;
+    case Kind::OriginalAfterHeader:
+        if (!options.afterHeader && !options.force)
+            return fail(refusal(target, messages::addedHeaderText, "--after-header", "patches it after the header"));
+        if (!options.afterHeader) plan.shift = 0;
+        else plan.expected = check->modified, plan.pastHeader = true;
+        return -1;
+    case Kind::OriginalWithoutHeader:
+        if (!options.withoutHeader && !options.force)
+            return fail(refusal(target, messages::lackingHeaderText, "--without-header",
+                                "patches it without the header"));
+        if (!options.withoutHeader) plan.shift = 0;
+        else plan.expected = patch::afterHeaderOf(*check);
+        return -1;
+    case Kind::Restorable:
+        if (options.force) return -1;
+        return fail(target + ": " + messages::alreadyPatchedText + " Nothing was written; --restore puts " +
+                    platform::fileNameOf(patch::backupPathOf(target)) +
+                    ", the unpatched file, back in its place, and --force patches it anyway.");
+    case Kind::Patched:
+    case Kind::PatchedAfterHeader:
+    case Kind::PatchedWithoutHeader:
+    case Kind::PatchedOtherHeader:
+        plan.shift = 0;
+        if (options.force) return -1;
+        return fail(refusal(target, messages::alreadyPatchedText, "--force", "patches it anyway"));
+    case Kind::Other:
+        break;
+    }
+    if (!options.force)
+        return fail(refusal(target, messages::notMadeForText({verdict.size, verdict.crc}, check->original), "--force",
+                            "patches it anyway"));
+    plan.expected = check->modified;
+    plan.anyway = true;
+    return -1;
+}
+
+// Runs --restore: puts TARGET_backup in TARGET's place when the check data knows TARGET as the
+// patched file and the backup as the unpatched one.
+int restore(const std::string& container, const std::string& target) {
+    Trailer trailer;
+    if (int result = report(walk(container, nullptr, trailer))) return result;
+    if (!trailer.check)
+        return fail(container + " has no check data: nothing tells whether " + patch::backupPathOf(target) +
+                    " is the unpatched file. Nothing was restored.");
+    patch::Verdict verdict;
+    if (patch::Status status = patch::judgeTarget(target, trailer.check, verdict); !status.ok())
+        return fail(patch::errorMessage(status.error));
+    if (verdict.kind == Kind::Patched)
+        return fail(patch::backupPathOf(target) + " is not the file this patch was made for. Nothing was restored.");
+    if (verdict.kind != Kind::Restorable)
+        return fail(target + " is not the file this patch makes. Nothing was restored.");
+    if (int result = report(patch::restoreBackup(target, trailer.check->original))) return result;
+    platform::writeError(messages::restoredText(target) + "\n");
+    return 0;
 }
 
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
-    bool list = false, backup = false, replaceBackup = false, force = false;
+    Options options;
     std::string paths[2];
     int count = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--list")
-            list = true;
+            options.list = true;
         else if (argument == "--backup")
-            backup = true;
+            options.backup = true;
         else if (argument == "--replace-backup")
-            replaceBackup = true;
+            options.replaceBackup = true;
         else if (argument == "--force")
-            force = true;
+            options.force = true;
+        else if (argument == "--restore")
+            options.restore = true;
+        else if (argument == "--after-header")
+            options.afterHeader = true;
+        else if (argument == "--without-header")
+            options.withoutHeader = true;
         else if ((!argument.empty() && argument[0] == '-') || count == 2)
             return usage();
         else
             paths[count++] = argument;
     }
-    if (count == 0 || (count == 1 && (!list || backup || force)) || (replaceBackup && !backup)) return usage();
-
+    const bool patching = options.backup || options.force || options.afterHeader || options.withoutHeader;
+    if (count == 0 || (count == 1 && (!options.list || patching || options.restore))) return usage();
+    if (options.replaceBackup && !options.backup) return usage();
+    if (options.restore && (count != 2 || options.list || patching)) return usage();
+    if (options.afterHeader && options.withoutHeader) return usage();
+    if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(messages::temporaryFileRefusal(paths[1]));
     patch::PatchFormat format = patch::PatchFormat::Ips;
-    if (patch::patchFormatOf(paths[0], format).ok() && format == patch::PatchFormat::Bps)
-        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(), {list, backup, replaceBackup, force});
+    if (patch::patchFormatOf(paths[0], format).ok() && format == patch::PatchFormat::Bps) {
+        if (options.restore || options.afterHeader || options.withoutHeader)
+            return fail(paths[0] + " holds a BPS patch: --restore, --after-header and --without-header are for "
+                                   "IPS patches.");
+        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(),
+                                {options.list, options.backup, options.replaceBackup, options.force});
+    }
+    if (options.restore) return restore(paths[0], paths[1]);
 
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
 
     const std::string& target = paths[1];
-    std::optional<patch::CheckData> check;
-    std::vector<patch::Resource> resources;
-    if (int result = report(walk(paths[0], nullptr, check, resources))) return result;
-    patch::Verdict verdict;
-    if (int result = checkTarget(target, check, force, ipsapply::Forcing::Allowed, verdict); result >= 0) return result;
-    if (backup) {
+    Trailer trailer;
+    if (int result = report(walk(paths[0], nullptr, trailer))) return result;
+    Plan plan;
+    if (int result = checkIpsTarget(target, trailer.check, options, plan); result >= 0) return result;
+    bool backupMade = false;
+    if (options.backup) {
         const std::string backupPath = patch::backupPathOf(target);
-        if (int result = ipsapply::checkBackup(target, replaceBackup); result >= 0) return result;
+        if (int result = ipsapply::checkBackup(target, options.replaceBackup); result >= 0) return result;
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
             platform::writeError(messages::backupNotCreatedText(target) + "\n");
             adviseAdministrator(code, backupPath);
             return 1;
         }
+        backupMade = true;
         platform::writeError(messages::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
-    if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
-    if (list) printCheckData(check);
-    if (list)
-        for (const std::string& line : patch::piecesListing(resources)) platform::writeOut(line + "\n");
-    if (verdict.kind == patch::Verdict::Kind::Original) {
+    if (int result = report(patch::applyPatch(paths[0], target, options.list ? &printer : nullptr, plan.shift)))
+        return result;
+    if (options.list) printTrailer(trailer);
+    if (plan.expected) {
         bool asMade = false;
-        if (patch::Status read = patch::readBack(target, check->modified, asMade); !read.ok())
+        if (patch::Status read = patch::readBack(target, *plan.expected, asMade, plan.pastHeader); !read.ok())
             return fail(patch::errorMessage(read.error));
-        if (!asMade) return fail(messages::notAsPatchedText(target));
+        if (!asMade)
+            return fail(plan.anyway ? messages::patchedAnywayText(target, backupMade) : messages::notAsPatchedText(target));
     }
     platform::writeError(std::string(messages::completedText) + "\n");
     return 0;

@@ -11,7 +11,7 @@ namespace mkselfpatch {
 struct Encoded {
     enum class Status {
         Ok,
-        Shorter,      // MODIFIED is shorter than ORIGINAL: patching never truncates the target
+        Shorter,      // MODIFIED is shorter than ORIGINAL and too long for the truncation size
         Unreachable,  // a change lies beyond 0x100FFFD, the highest position a record can write
     };
     Status status = Status::Ok;
@@ -19,6 +19,8 @@ struct Encoded {
     uint64_t unreachable = 0;  // Unreachable only: the first such position
 };
 
+// A MODIFIED shorter than ORIGINAL gives a patch ending in the truncation size (patch/truncation.h)
+// after "EOF"; its records turn ORIGINAL's first bytes into MODIFIED.
 Encoded encodePatch(const std::vector<uint8_t>& original, const std::vector<uint8_t>& modified);
 
 }  // namespace mkselfpatch

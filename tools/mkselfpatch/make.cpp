@@ -8,6 +8,7 @@
 #include "patch/check_data.h"
 #include "patch/crc32.h"
 #include "patch/ips.h"
+#include "patch/truncation.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
@@ -75,11 +76,10 @@ std::string defaultStub(std::string& looked) {
 
 bool explainRefusal(const Encoded& encoded, const Input& original, const Input& modified) {
     if (encoded.status == Encoded::Status::Shorter)
-        return error("MODIFIED " + quoted(modified.path) + " (" +
-                     std::to_string(modified.bytes.size()) + " bytes) is shorter than ORIGINAL " +
-                     quoted(original.path) + " (" + std::to_string(original.bytes.size()) +
-                     " bytes). A patch program never truncates the file it patches, so this "
-                     "change cannot be made by one");
+        return error("MODIFIED " + quoted(modified.path) + " (" + std::to_string(modified.bytes.size()) +
+                     " bytes) is shorter than ORIGINAL " + quoted(original.path) +
+                     ", but an IPS patch can cut a file to no more than " +
+                     std::to_string(patch::maxTruncation) + " bytes");
     std::string limit = hex(patch::limitEnd - 1) + " (" + std::to_string(patch::limitEnd - 1) + ")";
     if (encoded.unreachable >= original.bytes.size())
         return error("MODIFIED " + quoted(modified.path) + " is " +
@@ -126,6 +126,20 @@ bool makePatch(Input& original, Input& modified, const Options& options, Chosen&
 
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
+// The CRC-32 of the bytes from the copier header's end on (of none for a file no longer than it).
+uint32_t crcAfterHeader(const Bytes& bytes) {
+    const size_t skip = bytes.size() < patch::copierHeaderSize ? bytes.size() : patch::copierHeaderSize;
+    return patch::crc32(0, bytes.data() + skip, bytes.size() - skip);
+}
+
+// Both files' sums, and for a headered ORIGINAL both files' CRC-32s without the header.
+patch::CheckData checkDataOf(const Bytes& original, const Bytes& modified) {
+    patch::CheckData data{sumOf(original), sumOf(modified), {}};
+    if (patch::isHeaderedSize(original.size()))
+        data.afterHeader = patch::AfterHeader{crcAfterHeader(original), crcAfterHeader(modified)};
+    return data;
+}
+
 // Reads and checks the stub and writes the program: the stub with the pieces in its resources,
 // then the patch. An IPS patch adds the check data that lets the program tell ORIGINAL from other
 // files; a BPS patch carries the CRC-32s of both itself.
@@ -144,7 +158,7 @@ bool makeProgram(Input& stub, const Chosen& patch, const Input& original, const 
     if (check.ok()) check = readStubResources(stub.bytes, resources);
     if (!check.ok())
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + check.error.reason);
-    if (patch.format == Format::Ips) pieces.push_back(checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)}));
+    if (patch.format == Format::Ips) pieces.push_back(checkDataPiece(checkDataOf(original.bytes, modified.bytes)));
     check = assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program);
     if (!check.ok())
         return error("cannot make the program from the stub " + quoted(stub.path) + ": " + check.error.reason);

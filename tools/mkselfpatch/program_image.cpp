@@ -18,19 +18,6 @@ uint64_t alignUp(uint64_t value, uint32_t alignment) { return (value + alignment
 
 uint32_t extent(const PeSection& s) { return s.virtualSize ? s.virtualSize : s.rawSize; }
 
-// The PE checksum: 16-bit words summed with end-around carry, the checksum field counted as zero,
-// plus the file's length.
-uint32_t peChecksum(const std::vector<uint8_t>& image, size_t checksumAt) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < image.size(); i += 2) {
-        if (i == checksumAt || i == checksumAt + 2) continue;
-        sum += image[i] | (i + 1 < image.size() ? image[i + 1] << 8 : 0);
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    }
-    sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<uint32_t>(sum + image.size());
-}
-
 // Sections lying after the resources in memory move; only the relocations, which nothing but
 // their directory points to, may.
 patch::Status checkMovable(const std::vector<uint8_t>& stub, const PeLayout& layout, const PeSection& resources) {
@@ -113,7 +100,7 @@ patch::Status writeResources(const std::vector<uint8_t>& stub, const std::vector
 
     if (std::string problem; !PadWithZeroTail(image, problem)) return patch::invalid(problem);
     const size_t checksumAt = layout.optionalAt + patch::peCheckSumAt;
-    patch::writeLe32(image.data() + checksumAt, peChecksum(image, checksumAt));
+    patch::writeLe32(image.data() + checksumAt, PeChecksum(image, checksumAt));
     return {};
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "patch/apply.h"
 #include "patch/bps_memory.h"
 #include "patch/container.h"
+#include "patch/truncation.h"
 #include "tools/mkselfpatch/text.h"
 
 namespace mkselfpatch {
@@ -45,7 +47,10 @@ patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<u
     if (!patch::applyRecords(reader, applied, &counter).ok())
         return patch::invalid("the record stream ends after " + std::to_string(counter.records) +
                               " records, before \"EOF\"");
-    if (reader.position() + patch::headerSize != patch.size()) return patch::invalid("bytes follow \"EOF\"");
+    const size_t end = reader.position() + patch::headerSize;
+    const std::optional<uint32_t> truncation = patch::truncationAfterEnd(patch.data() + end, patch.size() - end);
+    if (end + (truncation ? patch::truncationSize : 0) != patch.size()) return patch::invalid("bytes follow \"EOF\"");
+    if (truncation && target.size() > *truncation) target.resize(*truncation);
     return sameAs(target, modified);
 }
 

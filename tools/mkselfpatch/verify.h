@@ -9,8 +9,8 @@
 
 namespace mkselfpatch {
 
-// Checks that `patch` runs from "PATCH" to "EOF" and turns `original` into `modified`. Fails as
-// Invalid with a description of the first fault otherwise.
+// Checks that `patch` runs from "PATCH" to "EOF" (or to the truncation size after it) and turns
+// `original` into `modified`. Fails as Invalid with a description of the first fault otherwise.
 patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
                           const std::vector<uint8_t>& modified);
 

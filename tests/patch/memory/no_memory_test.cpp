@@ -53,7 +53,7 @@ struct Failures {
 Failures failEachInTurn(const Step& step, const std::vector<ModelRecord>& records, const Bytes& whole) {
     // With check data after "EOF", which "Select file" reads.
     Bytes patchBytes = stream(encode(records));
-    const std::string check = patch::encodeCheckData({{200000, 1}, {whole.size(), 2}});
+    const std::string check = patch::encodeCheckData({{200000, 1}, {whole.size(), 2}, {}});
     patchBytes.insert(patchBytes.end(), check.begin(), check.end());
     const TempFile container(testing_ips::container(filled(3000, 0x90), patchBytes), "Game.exe_backup");
     const Bytes original = filled(200000, 0x33);
@@ -116,7 +116,10 @@ TEST(NotEnoughMemory, SelectingRefusesAtEveryAllocation) {
 
 TEST(NotEnoughMemory, PatchingRefusesAtEveryAllocationBeforeWriting) {
     const std::vector<ModelRecord> records = manyRecords(150000);
-    Failures seen = failEachInTurn(patch::applyPatch, records, applyModel(filled(200000, 0x33), records));
+    const auto apply = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
+        return patch::applyPatch(container, target, sink);
+    };
+    Failures seen = failEachInTurn(apply, records, applyModel(filled(200000, 0x33), records));
     // As when selecting, and the target's buffer.
     EXPECT_GE(seen.runs, 5u);
     EXPECT_TRUE(seen.namedContainer);
@@ -128,7 +131,7 @@ TEST(NotEnoughMemory, FileSumsRefuse) {
     const TempFile file(filled(3 << 20, 0x61), "data.bin");
     patch::FileSum expected;
     ASSERT_TRUE(patch::sumFile(file.path(), expected).ok());
-    const patch::CheckData check{expected, {1, 1}};
+    const patch::CheckData check{expected, {1, 1}, {}};
     for (bool matching : {false, true}) {
         SCOPED_TRACE(matching ? "judgeTarget" : "sumFile");
         size_t runs = 0;
