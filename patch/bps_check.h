@@ -8,7 +8,7 @@
 namespace patch {
 
 inline CheckData checkDataOf(const BpsHeader& header) {
-    return {{header.sourceSize, header.sourceCrc}, {header.targetSize, header.targetCrc}};
+    return {{header.sourceSize, header.sourceCrc}, {header.targetSize, header.targetCrc}, {}};
 }
 
 }  // namespace patch

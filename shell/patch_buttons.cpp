@@ -37,6 +37,15 @@ PatchPlan Plan;
 // The kind of patch the self copy carries, as "Select file" found it.
 patch::PatchFormat SelectedFormat = patch::PatchFormat::Ips;
 
+// Makes this program's self copy of `program` (self_copy.h). Returns false, after saying so, when
+// it cannot be made: a file that is not this program's own is never read for the patch.
+bool MakeOrReportSelfCopy(const std::string& program) {
+    platform::setCurrentDirectory(StartDirectory);
+    if (MakeSelfCopy(program, platform::currentProcess().id)) return true;
+    gui::showMessage(SelfCopyNotCreatedText(program).c_str());
+    return false;
+}
+
 // Returns the text of column `column` of a grid row: number, offset, last position covered,
 // "Execute"; column 4 stays empty.
 std::string CellOf(patch::ListingRow&& texts, int column) {

@@ -48,24 +48,31 @@ int checkBackup(const std::string& target, bool replaceBackup) {
 
 int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force, Forcing forcing,
                 patch::Verdict& verdict) {
+    using Kind = patch::Verdict::Kind;
     if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
         return fail(patch::errorMessage(status.error));
     const bool forced = force && forcing == Forcing::Allowed;
     const std::string advice =
         forcing == Forcing::Allowed ? " Nothing was written; --force patches it anyway." : " Nothing was written.";
     switch (verdict.kind) {
-    case patch::Verdict::Kind::Unchecked:
-    case patch::Verdict::Kind::Original:
+    case Kind::Unchecked:
+    case Kind::Original:
         return -1;
-    case patch::Verdict::Kind::Patched:
+    case Kind::Patched:
+    case Kind::PatchedAfterHeader:
+    case Kind::PatchedWithoutHeader:
+    case Kind::PatchedOtherHeader:
+    case Kind::Restorable:
         if (forced) return -1;
         return fail(target + ": " + messages::alreadyPatchedText + advice);
-    case patch::Verdict::Kind::Other:
+    case Kind::OriginalOtherHeader:
+    case Kind::OriginalAfterHeader:
+    case Kind::OriginalWithoutHeader:
+    case Kind::Other:
         break;
     }
     if (forced) return -1;
-    return fail(target + ": " + messages::notMadeForText + " " +
-                messages::sizesText(verdict.size, check->original.size) + advice);
+    return fail(target + ": " + messages::notMadeForText({verdict.size, verdict.crc}, check->original) + advice);
 }
 
 }  // namespace ipsapply
