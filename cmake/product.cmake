@@ -13,6 +13,7 @@ add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
 function(add_stub target entry)
   add_executable(${target} WIN32 ${entry})
   target_link_libraries(${target} PRIVATE cxx_runtime shell gui resources manifest)
+  add_version_resource(${target} "Self-applying patch")
   add_dependencies(${target} host_imagecheck)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${HOST_TOOL_imagecheck} $<TARGET_FILE:${target}>

@@ -36,6 +36,16 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
     if (!status.ok()) return status;
     platform::File& file = patch.container.file;
 
+    // A plain IPS file (what mkselfpatch --ips-only writes, say) is its own patch.
+    uint8_t start[headerSize];
+    const int64_t startRead = file.read(start, headerSize);
+    if (startRead < 0) return systemFailure(FileAction::Read, containerPath);
+    if (startRead == static_cast<int64_t>(headerSize) && isHeader(start)) {
+        patch.firstRecord = static_cast<int64_t>(headerSize);
+        return {};
+    }
+    if (!file.seek(0)) return systemFailure(FileAction::Position, containerPath);
+
     // Blocks keep the last eight bytes of the one before, so a marker across two blocks is seen.
     std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[markerSize - 1 + searchBlock]);
     if (!window) return failure(noMemory(FileAction::Read, containerPath));

@@ -38,7 +38,8 @@ struct Patch {
 };
 
 // LocatePatch: opens the container, finds the first marker and checks the header that follows its
-// four zero bytes. On success the container stays open, positioned on the first record.
+// four zero bytes; a container that begins with "PATCH" is a plain IPS file, whose records follow
+// at once. On success the container stays open, positioned on the first record.
 Status locatePatch(const std::string& containerPath, Patch& patch);
 
 // Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)

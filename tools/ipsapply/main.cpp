@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/tool_main.h"
+#include "version.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ struct Printer final : patch::RecordSink {
 
 int usage() {
     platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
-                         "       ipsapply --list CONTAINER\n");
+                         "       ipsapply --list CONTAINER\n"
+                         "       ipsapply --version\n");
     return 1;
 }
 
@@ -109,6 +111,10 @@ int checkTarget(const std::string& target, const patch::CheckData& check, bool f
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 2 && arguments[1] == "--version") {
+        platform::writeOut("ipsapply " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
+        return 0;
+    }
     bool list = false, backup = false, force = false;
     std::string paths[2];
     int count = 0;

@@ -5,6 +5,7 @@
 #include "platform/tool_main.h"
 #include "tools/mkselfpatch/make.h"
 #include "tools/mkselfpatch/options.h"
+#include "version.h"
 
 int toolMain(const std::vector<std::string>& arguments) {
     mkselfpatch::Options options;
@@ -12,11 +13,14 @@ int toolMain(const std::vector<std::string>& arguments) {
     const std::vector<std::string> afterName(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
     switch (mkselfpatch::parseOptions(afterName, options, problem)) {
     case mkselfpatch::Parsed::Help:
-        platform::writeOut(mkselfpatch::usage);
+        platform::writeOut(mkselfpatch::usage());
+        return 0;
+    case mkselfpatch::Parsed::Version:
+        platform::writeOut("mkselfpatch " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
         return 0;
     case mkselfpatch::Parsed::Wrong:
         platform::writeError("mkselfpatch: " + problem + "\n");
-        platform::writeError(mkselfpatch::usage);
+        platform::writeError(mkselfpatch::usage());
         return 1;
     case mkselfpatch::Parsed::Run:
         break;

@@ -53,19 +53,6 @@ bool read(Input& input) {
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
-// selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
-// build's stub of the same tree.
-std::string defaultStub(std::string& looked) {
-    std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
-    looked = quoted(beside);
-    if (platform::isRegularFile(beside.c_str())) return beside;
-#ifdef SELFPATCH_BUILD_STUB
-    looked += " and " + quoted(SELFPATCH_BUILD_STUB);
-    if (platform::isRegularFile(SELFPATCH_BUILD_STUB)) return SELFPATCH_BUILD_STUB;
-#endif
-    return std::string();
-}
-
 bool explainRefusal(const Encoded& encoded, const Input& original, const Input& modified) {
     if (encoded.status == Encoded::Status::Shorter)
         return error("MODIFIED " + quoted(modified.path) + " (" +
@@ -116,15 +103,30 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
     return true;
 }
 
+// Reads an existing IPS patch and ORIGINAL; MODIFIED is what the patch makes of ORIGINAL, applied
+// in memory. A patch that cannot be applied, or that changes nothing, is refused.
+bool wrapPatch(Input& ips, Input& original, Input& modified, Patch& patch) {
+    if (!read(ips) || !read(original)) return false;
+    std::string problem;
+    if (!applyInMemory(ips.bytes, original.bytes, modified.bytes, patch.records, problem))
+        return error("the IPS patch " + quoted(ips.path) + " does not apply to ORIGINAL " +
+                     quoted(original.path) + ": " + problem + "; nothing was written");
+    if (modified.bytes == original.bytes)
+        return error("the IPS patch " + quoted(ips.path) + " changes nothing in ORIGINAL " +
+                     quoted(original.path) + ", which may be patched already; nothing was written");
+    patch.bytes = ips.bytes;
+    return true;
+}
+
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
 // Reads and checks the stub and appends the patch to it, followed by the check data that lets the
 // program tell ORIGINAL from other files.
 bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
     if (stub.path.empty()) {
-        std::string looked;
-        stub.path = defaultStub(looked);
-        if (stub.path.empty()) return error("no stub found (looked for " + looked + "); name one with --stub");
+        const DefaultStub found = defaultStub();
+        stub.path = found.path;
+        if (stub.path.empty()) return error("no stub found (looked for " + found.looked + "); name one with --stub");
     }
     if (!read(stub)) return false;
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
@@ -174,8 +176,10 @@ bool checkDestinations(const std::string& output, const std::vector<Companion>& 
 bool run(const Options& options) {
     Input original{"ORIGINAL", options.original, {}};
     Input modified{"MODIFIED", options.modified, {}};
+    Input ips{"the IPS patch", options.ips, {}};
     Patch patch;
-    if (!makePatch(original, modified, patch)) return false;
+    if (!(ips.path.empty() ? makePatch(original, modified, patch) : wrapPatch(ips, original, modified, patch)))
+        return false;
 
     Input stub{"the stub", options.stub, {}};
     Bytes output;
@@ -191,7 +195,7 @@ bool run(const Options& options) {
         !readCompanion(xm, ".xm", options.output, companions))
         return false;
     std::vector<const Input*> inputs{&original, &modified};
-    for (const Input* input : {&stub, &txt, &xm})
+    for (const Input* input : {&ips, &stub, &txt, &xm})
         if (!input->path.empty()) inputs.push_back(input);
     if (!checkDestinations(options.output, companions, inputs)) return false;
 

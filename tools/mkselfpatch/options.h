@@ -1,4 +1,5 @@
-// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--ips-only] ORIGINAL MODIFIED OUTPUT
+// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--ips-only] ORIGINAL MODIFIED OUTPUT,
+// or with --ips PATCH.ips: ORIGINAL OUTPUT, wrapping an existing IPS patch.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,17 +11,19 @@ struct Options {
     std::string txt;
     std::string xm;
     bool ipsOnly = false;
+    std::string ips;  // an existing IPS patch to wrap; then there is no MODIFIED
     std::string original;
     std::string modified;
     std::string output;
 };
 
-enum class Parsed { Run, Help, Wrong };
+enum class Parsed { Run, Help, Version, Wrong };
 
 // The arguments after the program's name, UTF-8. Options may stand anywhere; "--" ends them. On
 // Wrong, `problem` says what is wrong.
 Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem);
 
-extern const char usage[];
+// The tool's help: its command line, and the stub it uses when --stub is not given.
+std::string usage();
 
 }  // namespace mkselfpatch

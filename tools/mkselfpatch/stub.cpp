@@ -1,8 +1,25 @@
 #include "tools/mkselfpatch/stub.h"
 
 #include "patch/container.h"
+#include "platform/file.h"
+#include "platform/path.h"
 
 namespace mkselfpatch {
+
+DefaultStub defaultStub() {
+    DefaultStub found;
+    const std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
+    found.looked = "'" + beside + "'";
+    if (platform::isRegularFile(beside.c_str())) {
+        found.path = beside;
+        return found;
+    }
+#ifdef SELFPATCH_BUILD_STUB
+    found.looked += " and '" SELFPATCH_BUILD_STUB "'";
+    if (platform::isRegularFile(SELFPATCH_BUILD_STUB)) found.path = SELFPATCH_BUILD_STUB;
+#endif
+    return found;
+}
 
 bool checkStub(const std::vector<uint8_t>& stub, std::string& problem) {
     int64_t marker = patch::findMarker(stub.data(), stub.size());

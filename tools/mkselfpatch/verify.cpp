@@ -19,15 +19,15 @@ struct Counter final : patch::RecordSink {
 };
 }  // namespace
 
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem) {
+bool applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                   std::vector<uint8_t>& result, size_t& records, std::string& problem) {
     if (patch.size() < patch::headerSize || !patch::isHeader(patch.data())) {
         problem = "the patch does not begin with \"PATCH\"";
         return false;
     }
     patch::RecordReader reader(patch.data() + patch::headerSize, patch.size() - patch::headerSize);
-    std::vector<uint8_t> target = original;
-    patch::MemoryTarget applied(target);
+    result = original;
+    patch::MemoryTarget applied(result);
     Counter counter;
     if (!patch::applyRecords(reader, applied, &counter).ok()) {
         problem = "the record stream ends after " + std::to_string(counter.records) + " records, before \"EOF\"";
@@ -37,6 +37,15 @@ bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& 
         problem = "bytes follow \"EOF\"";
         return false;
     }
+    records = counter.records;
+    return true;
+}
+
+bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                 const std::vector<uint8_t>& modified, std::string& problem) {
+    std::vector<uint8_t> target;
+    size_t records = 0;
+    if (!applyInMemory(patch, original, target, records, problem)) return false;
     if (target.size() != modified.size()) {
         problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
                   " bytes instead of " + std::to_string(modified.size());
