@@ -20,6 +20,7 @@
 
 #include "patch/check_data.h"
 #include "patch/crc32.h"
+#include "version.h"
 
 namespace {
 
@@ -291,6 +292,27 @@ TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
                                        patch::checkDataSize, check));
     EXPECT_TRUE(check.original == (patch::FileSum{p.original.size(), patch::crc32(0, p.original.data(), p.original.size())}));
     EXPECT_TRUE(check.modified == (patch::FileSum{p.modified.size(), patch::crc32(0, p.modified.data(), p.modified.size())}));
+}
+
+// --help names the stub the tool uses without --stub: the one beside it, else the Windows build's.
+TEST_F(MkselfpatchTool, VersionAndTheStubInItsHelp) {
+    Result version = mkselfpatch({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "mkselfpatch " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
+
+    const std::string buildStub = SELFPATCH_WIN32_DIR "/selfpatch.exe";
+    Result help = mkselfpatch({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find(fs::exists(buildStub) ? "the stub is\n  '" + buildStub + "'\n"
+                                                  : "and '" + buildStub + "'\n  (none is there)"),
+              std::string::npos)
+        << help.out;
+
+    fs::copy_file(MKSELFPATCH, dir / "mkselfpatch");
+    fs::copy_file(stub, dir / "selfpatch.exe");
+    help = run((dir / "mkselfpatch").string(), {"--help"});
+    EXPECT_NE(help.out.find("the stub is\n  '" + (dir / "selfpatch.exe").string() + "'\n"), std::string::npos)
+        << help.out;
 }
 
 TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
