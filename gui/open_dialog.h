@@ -20,6 +20,10 @@ public:
     void setTitle(const char* title) { title_ = title; }
     // Pairs of description and pattern separated by '|', as "Programs|*.exe|All files|*.*".
     void setFilter(const char* filter) { filter_ = filter; }
+    // Makes execute() show the system's save dialog instead: the file need not exist, one that
+    // does is replaced only if the user confirms it, and a name typed without an extension gets
+    // `extension` ("exe").
+    void setSaving(const char* extension) { saveExtension_ = extension; }
 
     enum class Outcome {
         Chosen,     // fileName() names the file
@@ -39,6 +43,7 @@ private:
     uint32_t capacity_;
     std::string title_;
     std::string filter_;
+    std::string saveExtension_;  // empty: the open dialog
     std::string fileName_;
     std::string failure_;
 };
