@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# mkselfpatch.exe under Wine as a patch author who double-clicks it: started as Explorer starts
+# it (explorer_start.exe: no arguments, a console of its own) it shows its window; the patch
+# window's driver chooses the files through the window's dialogs and makes the program, which
+# then patches a copy of ORIGINAL through its own window. Started from a console (cmd) without
+# arguments it stays the command-line tool.
+#   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
+source "$(dirname "$0")/../wine-patch/cases.sh" "$1" "$2"
+STARTER="$WIN32_DIR/tests/wine-maker/explorer_start.exe"
+[ -f "$STARTER" ] || { echo "missing $STARTER (build the Windows side first)" >&2; exit 1; }
+
+# The author's folder, as the release archive leaves it, with the files to choose.
+AUTHOR="$HARNESS_DIR/author"
+mkdir -p "$AUTHOR"
+cp "$WIN32_DIR/mkselfpatch.exe" "$WIN32_DIR/selfpatch.exe" "$AUTHOR/"
+printf 'HELLO WORLD, THIS IS LEVEL 1\n' >"$AUTHOR/game.bin"
+printf 'HELLO WORLD, THIS IS LEVEL 2\n' >"$AUTHOR/game-fixed.bin"
+printf 'HELLO\n' >"$AUTHOR/short.bin"
+printf 'Fixes level 1.\r\n' >"$AUTHOR/readme.txt"
+stub_size=$(stat -c %s "$WIN32_DIR/selfpatch.exe")
+in_author() { winpath "$AUTHOR/$1"; }
+
+cd "$AUTHOR" || exit 1
+harness_launch "$STARTER" mkselfpatch.exe
+PROGRAM_PID=$HARNESS_PID
+PROGRAM=mkselfpatch
+drive "nothing chosen: the command line's message" "message: mkselfpatch: expected ORIGINAL, MODIFIED and OUTPUT" \
+  "click:Make patch program" message
+drive "a MODIFIED shorter than ORIGINAL is refused" "dialog: ORIGINAL: the file as your users have it
+dialog: MODIFIED: your changed copy of it
+dialog: Save the patch program as
+message: mkselfpatch: MODIFIED '$(in_author short.bin)' (6 bytes) is shorter than ORIGINAL '$(in_author game.bin)' (29 bytes). A patch program never truncates the file it patches, so this change cannot be made by one" \
+  click:Original... "open:$(in_author game.bin)" click:Modified... "open:$(in_author short.bin)" \
+  "click:Save as..." "open:$(in_author fix)" "click:Make patch program" message
+check "nothing written after the refusal" missing "$AUTHOR/fix.exe"
+drive "make the program" "dialog: MODIFIED: your changed copy of it
+dialog: Text shown in the patch program's window (optional)
+message: mkselfpatch: copied '$(in_author readme.txt)' to '$(in_author fix.txt)'
+mkselfpatch: wrote '$(in_author fix.exe)': $stub_size bytes of stub + 14 bytes of IPS patch, 1 record + 65 bytes of check data" \
+  click:Modified... "open:$(in_author game-fixed.bin)" click:Text... "open:$(in_author readme.txt)" \
+  "click:Make patch program" message
+check "the text copied beside the program" cmp -s "$AUTHOR/readme.txt" "$AUTHOR/fix.txt"
+harness_run 120 "$DRIVER" window:mkselfpatch close >/dev/null 2>&1
+harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE"
+check "the window closes with exit code 0" [ $? = 0 ]
+
+# The program made through the window patches ORIGINAL into MODIFIED and shows the text.
+CASE="$HARNESS_DIR/user"
+mkdir -p "$CASE"
+cp "$AUTHOR/fix.exe" "$AUTHOR/fix.txt" "$CASE/"
+cp "$AUTHOR/game.bin" "$CASE/data.bin"
+PROGRAM=fix
+start
+drive "the program made patches" "memo: Fixes level 1.
+
+$dialog
+$selected
+message: Operation completed!" memo "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message
+check "patched into MODIFIED" cmp -s "$CASE/data.bin" "$AUTHOR/game-fixed.bin"
+stop
+
+# From a console, without arguments: the usage on the console and exit code 1, no window.
+usage="$(harness_run 120 cmd /c mkselfpatch.exe 2>&1 | tr -d '\r')"
+status=${PIPESTATUS[0]}
+check "from a console: usage" grep -q "^usage: mkselfpatch" <<<"$usage"
+check "from a console: exit code 1" [ "$status" = 1 ]
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
