@@ -7,9 +7,10 @@
 // bounded (paths, message texts, the window's components, the information text of at most 512 KB
 // with its conversions). When the heap has no more for them, they are served from a reserve of
 // 4 MB kept apart from the heap (a heap that has run out may need more than a freed block to grow
-// again), so that a handler that ran short can still compose and show its message. The reserve is used from its start again once every block taken from it
-// is freed. Only an allocation that even the reserve cannot meet ends the process. One thread
-// allocates at a time: the player's thread allocates nothing.
+// again), so that a handler that ran short can still compose and show its message. The reserve
+// is used from its start again once every block taken from it is freed. Only an allocation that
+// even the reserve cannot meet ends the process. One thread allocates at a time: the player's
+// thread allocates nothing.
 #include <bits/functexcept.h>
 
 #include <cstddef>

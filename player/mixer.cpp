@@ -65,11 +65,10 @@ inline __m128i fourFractions(int64_t p, int64_t step) {
                           int32_t(frac + 3 * stepFrac));
 }
 
-// A voice's interpolated frames, four at a time from position p: lane by lane the operations of
-// frameAt (both builds are x86 with SSE2), so they are the same bits. The multiply-adds of
-// 16-bit halves give frame i and frame i + 1 minus frame i exactly. The weights' integers (the
-// fractions' upper 31 bits) have a register of their own: the fractions of four frames on differ
-// by a multiple of 4, so their upper 31 bits move by half of it, modulo 2^31.
+// Interpolates a voice's frames four at a time from position p with frameAt's operations lane
+// by lane, so the bits are frameAt's. The 16-bit multiply-adds give frame i and the difference
+// to frame i + 1 exactly. The weights' integers (the fractions' upper 31 bits) move by half the
+// fraction step of four frames, modulo 2^31.
 struct FourFrames {
     const int16_t* data;
     int64_t p, step;
@@ -105,7 +104,8 @@ inline void addFour(float* out, __m128 front, __m128 back, __m128 frontGains, __
     _mm_store_ps(out + 4, _mm_add_ps(_mm_load_ps(out + 4), _mm_mul_ps(back, backGains)));
 }
 
-// Constant gains, four frames per iteration; the last frames one by one.
+// Mixes at constant gains, four frames per iteration and the last ones one by one; gives the
+// bits of mixPlain with steps of 0.
 int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float left,
                   float right) {
     auto single = [&] {
@@ -129,13 +129,11 @@ int64_t mixSteady(float* out, int frames, const int16_t* data, int64_t p, int64_
     return p;
 }
 
-// How many frames after one at gain g have the gains g + rise, g + 2 rise, ..., where the rise is
-// what the float sum g + step adds: the gains frame by frame, each the one before plus the step.
-// Within one binary exponent the floats are the whole multiples of a unit. A whole number of units
-// less than half a unit from the step is what every sum there adds, as long as the sum stays at
-// least a unit inside the exponent's range, where the nearest floats are a unit away on both
-// sides. Nothing is claimed for a gain of 0 or below, or a step halfway between two units (the
-// rounding then depends on the gain). A step of 0 leaves every gain as it is.
+// Returns how many frames after one at gain g the float sums g + step, (g + step) + step, ...
+// are g + rise, g + 2 rise, ... for the rise of the first sum. Within one binary exponent floats
+// are whole multiples of a unit, so a step less than half a unit from a whole number of units
+// adds exactly that number while the sum stays a unit inside the exponent's range. Gains of 0
+// or below and steps halfway between two units get 0; a step of 0 leaves every gain as it is.
 int64_t wholeRises(float g, float step) {
     constexpr uint32_t Lowest = (uint32_t(1) << 23) + 1, Highest = (uint32_t(1) << 24) - 1;
     constexpr int64_t Unlimited = int64_t(1) << 32;
@@ -161,11 +159,10 @@ int64_t wholeRises(float g, float step) {
     return gain >= Lowest ? Unlimited : 0;
 }
 
-// Gains moving by a fixed step after every frame, each gain the float sum of the one before and
-// the step. Four frames per iteration, their gains the gains due plus whole rises (the rise one
-// sum makes): where wholeRises shows them to be the frame-by-frame sums they are used as they are;
-// elsewhere they are guesses, each checked against its predecessor plus the step, bit for bit,
-// and if one differs the four sums are made one after the other. The last frames one by one.
+// Mixes with gains that move by a fixed step after every frame, giving the bits of mixPlain.
+// Four frames per iteration take the gains due plus whole rises: as they are where wholeRises
+// proves them the frame-by-frame sums, otherwise checked bit for bit against those sums and
+// made one after the other where one differs. The last frames go one by one.
 int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float& left,
                 float& right, float leftStep, float rightStep) {
     int k = 0;
@@ -248,6 +245,21 @@ int64_t mixRamp(float* out, int frames, const int16_t* data, int64_t p, int64_t 
     return p;
 }
 
+// The meaning of mixSteady and mixRamp: each frame interpolated at p, added with the current
+// gains, then each gain plus its step (0 for steady gains). Both fast paths give these bits.
+int64_t mixPlain(float* out, int frames, const int16_t* data, int64_t p, int64_t step, float& left,
+                 float& right, float leftStep, float rightStep) {
+    for (int k = 0; k < frames; ++k) {
+        const float a = frameAt(data, p);
+        p += step;
+        out[2 * k] += a * left;
+        out[2 * k + 1] += a * right;
+        left += leftStep;
+        right += rightStep;
+    }
+    return p;
+}
+
 // Starts a ramp toward new targets; a running ramp toward the same targets goes on.
 bool rampRunning(Voice& v) {
     if (v.rampFramesLeft != 0 && uint16_t(v.gainRight) == v.rampRightTarget &&
@@ -260,6 +272,19 @@ bool rampRunning(Voice& v) {
     v.rampLeftStep = left ? float(v.gainLeft - v.currentLeft) / RampDivisor : 0.0f;
     if (right || left) v.rampFramesLeft = RampFrames;
     return v.rampFramesLeft != 0;
+}
+
+// Keeps the gains a ramp segment reached (left, right) and counts its frames off the ramp; the
+// last frame of the ramp lands on the targets.
+void endRampSegment(Voice& v, float left, float right, int frames) {
+    v.currentLeft = int32_t(roundNearest(left * 255.0f));
+    v.currentRight = int32_t(roundNearest(right * 255.0f));
+    v.rampFramesLeft = int16_t(v.rampFramesLeft - frames);
+    if (v.rampFramesLeft == 0) {
+        v.rampLeftStep = v.rampRightStep = 0.0f;
+        v.currentLeft = v.gainLeft;
+        v.currentRight = v.gainRight;
+    }
 }
 
 // Ping-pong: reflect at the end point just reached, then at the other end until inside.
@@ -296,6 +321,8 @@ void stop(Voice& v) {
     v.positionFrac = 0;
 }
 
+// Mixes one voice through the fast paths, or with Plain through mixPlain alone.
+template <bool Plain>
 void mixVoice(Voice& v, float* out, int frames) {
     while (frames > 0 && v.sample) {
         const Sample& s = *v.sample;
@@ -333,7 +360,14 @@ void mixVoice(Voice& v, float* out, int frames) {
 
         const int16_t* data = s.data();
         const int64_t delta = v.backward ? -step : step;
-        if (!ramp && v.gainLeft == 0 && v.gainRight == 0) {
+        if constexpr (Plain) {
+            float left = float(ramp ? v.currentLeft : v.gainLeft) * VolumeUnit;
+            float right = float(ramp ? v.currentRight : v.gainRight) * VolumeUnit;
+            const float leftStep = ramp ? v.rampLeftStep : 0.0f;
+            const float rightStep = ramp ? v.rampRightStep : 0.0f;
+            p = mixPlain(out, length, data, p, delta, left, right, leftStep, rightStep);
+            if (ramp) endRampSegment(v, left, right, length);
+        } else if (!ramp && v.gainLeft == 0 && v.gainRight == 0) {
             // Frames times 0 leave the mix as it is (it starts at +0 and never holds -0, the
             // one value an added 0 would change), so the voice only moves on.
             p = int64_t(uint64_t(p) + uint64_t(length) * uint64_t(delta));
@@ -345,14 +379,7 @@ void mixVoice(Voice& v, float* out, int frames) {
             float right = float(v.currentRight) * VolumeUnit;
             p = mixRamp(out, length, data, p, delta, left, right, v.rampLeftStep,
                         v.rampRightStep);
-            v.currentLeft = int32_t(roundNearest(left * 255.0f));
-            v.currentRight = int32_t(roundNearest(right * 255.0f));
-            v.rampFramesLeft = int16_t(v.rampFramesLeft - length);
-            if (v.rampFramesLeft == 0) {
-                v.rampLeftStep = v.rampRightStep = 0.0f;
-                v.currentLeft = v.gainLeft;
-                v.currentRight = v.gainRight;
-            }
+            endRampSegment(v, left, right, length);
         }
         out += 2 * length;
         frames -= length;
@@ -386,15 +413,20 @@ bool fadedSpare(const Voice& v, const Channel& ch) {
            v.currentLeft == 0 && v.currentRight == 0;
 }
 
-}  // namespace
-
-void MixVoices(float* destination, int frames) {
+template <bool Plain>
+void mixVoices(float* destination, int frames) {
     const int count = 2 * song.channelCount;
     for (int k = 0; k < count; ++k) {
         Voice& v = song.voiceArray[k];
         if (!v.sample || fadedSpare(v, song.channelArray[k >> 1])) continue;
-        mixVoice(v, destination, frames);
+        mixVoice<Plain>(v, destination, frames);
     }
 }
+
+}  // namespace
+
+void MixVoices(float* destination, int frames) { mixVoices<false>(destination, frames); }
+
+void MixVoicesPlain(float* destination, int frames) { mixVoices<true>(destination, frames); }
 
 }  // namespace player

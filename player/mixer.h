@@ -14,4 +14,8 @@ namespace player {
 // sounds again.
 void MixVoices(float* destination, int frames);
 
+// Does what MixVoices does with a plain frame-by-frame loop in place of the SSE2 groups: the
+// reference whose every output bit MixVoices must give (the tests compare the two).
+void MixVoicesPlain(float* destination, int frames);
+
 }  // namespace player

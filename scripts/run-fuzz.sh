@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes with libFuzzer for a bounded time each (FUZZ_SECONDS, default 120): the module loader
-# (fuzz/player) and the record reader with the apply path (fuzz/patch), or only the areas named in
+# (fuzz/player), the record reader with the apply path (fuzz/patch), the marker search
+# (fuzz/marker) and the check data decoder (fuzz/check_data), or only the areas named in
 # FUZZ_AREAS. Builds a clang build with the sanitizers and coverage in BUILD_DIR (default
 # build/fuzz), starts each from its saved corpus in fuzz/AREA/corpus, and keeps new inputs in
 # BUILD_DIR/corpus/AREA and crashing ones in BUILD_DIR/artifacts/AREA.
@@ -9,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-120}
-areas=${FUZZ_AREAS:-player patch}
+areas=${FUZZ_AREAS:-player patch marker check_data}
 
 cmake -S "$root" -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFPATCH_SANITIZE=ON -DSELFPATCH_FUZZ=ON \
@@ -18,6 +19,8 @@ for area in $areas; do
   case $area in
     player) fuzzer=module_fuzzer; max_len=16384 ;;
     patch) fuzzer=patch_fuzzer; max_len=4096 ;;
+    marker) fuzzer=marker_fuzzer; max_len=1024 ;;
+    check_data) fuzzer=check_data_fuzzer; max_len=256 ;;
     *) echo "unknown fuzz area $area" >&2; exit 1 ;;
   esac
   cmake --build "$out" --target "$fuzzer" -j "${JOBS:-$(nproc)}"
