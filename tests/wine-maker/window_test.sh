@@ -3,7 +3,7 @@
 # it (explorer_start.exe: no arguments, a console of its own) it shows its window; the patch
 # window's driver chooses the files through the window's dialogs and makes the program, which
 # then patches a copy of ORIGINAL through its own window. Started from a console (cmd) without
-# arguments it stays the command-line tool.
+# arguments it stays the command-line tool, and so it does with arguments.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
 source "$(dirname "$0")/../wine-patch/cases.sh" "$1" "$2"
 STARTER="$WIN32_DIR/tests/wine-maker/explorer_start.exe"
@@ -64,5 +64,16 @@ usage="$(harness_run 120 cmd /c mkselfpatch.exe 2>&1 | tr -d '\r')"
 status=${PIPESTATUS[0]}
 check "from a console: usage" grep -q "^usage: mkselfpatch" <<<"$usage"
 check "from a console: exit code 1" [ "$status" = 1 ]
+
+# From a console with arguments: the command-line tool, as the release's other program.
+version="$(head -n1 "$HARNESS_ROOT/VERSION")"
+for tool in mkselfpatch ipsapply; do
+  cp "$WIN32_DIR/$tool.exe" "$AUTHOR/" 2>/dev/null
+  said="$(harness_run 120 cmd /c "$tool.exe" --version 2>&1 | tr -d '\r')"
+  status=${PIPESTATUS[0]}
+  check "$tool --version from a console" [ "$said" = "$tool $version
+Copyright (C) 2027 the selfpatch developers; zlib licence" ]
+  check "$tool --version exit code 0" [ "$status" = 0 ]
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
