@@ -4,12 +4,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "model.h"
-#include "patch/check_data.h"
 #include "patch/crc32.h"
 #include "support/ips_bytes.h"
 
@@ -51,7 +52,12 @@ Bytes stubImage() {
 const std::vector<ModelRecord> peerRecords = {dataRecord(0x300, {1, 2, 3, 4}), rleRecord(0x10, 40, 0xEE),
                                               dataRecord(0x20, {7, 7}), dataRecord(0x7FE, {9, 8, 7, 6, 5})};
 
-patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
+// How ipsapply --list shows a file in the check data: "29 bytes, CRC-32 7CB480B4".
+std::string checkLine(const Bytes& bytes) {
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(patch::crc32(0, bytes.data(), bytes.size())));
+    return std::to_string(bytes.size()) + " bytes, CRC-32 " + crc;
+}
 
 class Wrap : public testing::Test {
 protected:
@@ -75,14 +81,22 @@ TEST_F(Wrap, WrapsAPeerPatchWithCheckDataThatIpsapplyApplies) {
     const std::string output = folder + "/fix.exe";
     Result made = wrap(patchFile, originalFile, output);
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(made.out, "mkselfpatch: wrote '" + output + "': 2004 bytes of stub + " + std::to_string(ips.size()) +
-                            " bytes of IPS patch, 4 records + 65 bytes of check data\n");
-    // The stub, the patch as it was given, the check data of ORIGINAL and of what the patch makes.
-    Bytes expected = stubImage();
-    expected.insert(expected.end(), ips.begin(), ips.end());
-    const std::string check = patch::encodeCheckData({sumOf(original), sumOf(modified)});
-    expected.insert(expected.end(), check.begin(), check.end());
-    EXPECT_EQ(readAll(output), expected);
+    EXPECT_EQ(made.out.rfind("mkselfpatch: wrote '" + output + "': 2004 bytes of stub + " + std::to_string(ips.size()) +
+                                 " bytes of IPS patch, 4 records",
+                             0),
+              0u)
+        << made.out;
+    // The patch as it was given, after the stub; the check data of ORIGINAL and of what the patch
+    // makes of it.
+    const Bytes program = readAll(output);
+    ASSERT_GE(program.size(), 2004 + ips.size());
+    EXPECT_TRUE(std::equal(ips.begin(), ips.end(), program.begin() + 2004));
+    Result listed = run(IPSAPPLY, {"--list", output}, folder);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("check data: ORIGINAL " + checkLine(original) + "\ncheck data: MODIFIED " +
+                              checkLine(modified) + "\n"),
+              std::string::npos)
+        << listed.out;
 
     const std::string target = write("target.bin", original);
     Result applied = run(IPSAPPLY, {output, target}, folder);

@@ -17,7 +17,10 @@ printf 'HELLO WORLD, THIS IS LEVEL 1\n' >"$AUTHOR/game.bin"
 printf 'HELLO WORLD, THIS IS LEVEL 2\n' >"$AUTHOR/game-fixed.bin"
 printf 'HELLO\n' >"$AUTHOR/short.bin"
 printf 'Fixes level 1.\r\n' >"$AUTHOR/readme.txt"
-stub_size=$(stat -c %s "$WIN32_DIR/selfpatch.exe")
+# What the window must say it wrote: what the native tool says of the same files and stub.
+summary="$("$NATIVE_DIR/mkselfpatch" --stub "$WIN32_DIR/selfpatch.exe" "$AUTHOR/game.bin" "$AUTHOR/game-fixed.bin" \
+  "$HARNESS_DIR/native-fix.exe" | sed -n "s/^mkselfpatch: wrote '[^']*': //p")"
+[ -n "$summary" ] || { echo "the native mkselfpatch made no program" >&2; exit 1; }
 in_author() { winpath "$AUTHOR/$1"; }
 
 cd "$AUTHOR" || exit 1
@@ -36,10 +39,11 @@ check "nothing written after the refusal" missing "$AUTHOR/fix.exe"
 drive "make the program" "dialog: MODIFIED: your changed copy of it
 dialog: Text shown in the patch program's window (optional)
 message: mkselfpatch: copied '$(in_author readme.txt)' to '$(in_author fix.txt)'
-mkselfpatch: wrote '$(in_author fix.exe)': $stub_size bytes of stub + 14 bytes of IPS patch, 1 record + 65 bytes of check data" \
+mkselfpatch: wrote '$(in_author fix.exe)': $summary" \
   click:Modified... "open:$(in_author game-fixed.bin)" click:Text... "open:$(in_author readme.txt)" \
   "click:Make patch program" message
 check "the text copied beside the program" cmp -s "$AUTHOR/readme.txt" "$AUTHOR/fix.txt"
+check "the program the native tool makes" cmp -s "$AUTHOR/fix.exe" "$HARNESS_DIR/native-fix.exe"
 harness_run 120 "$DRIVER" window:mkselfpatch close >/dev/null 2>&1
 harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE"
 check "the window closes with exit code 0" [ $? = 0 ]
