@@ -16,10 +16,11 @@ Form* mainWindow();
 // everything it owns. Returns the exit code.
 int run();
 
-// A modal box with an OK button and no icon, owned by the main window and captioned with its
-// current caption, brought to the foreground. Returns when it is dismissed.
+// Shows a modal box with an OK button and no icon, owned by the main window, captioned with its
+// current caption and brought to the foreground. Returns when it is dismissed.
 void showMessage(const char* text);
-// The same box with Yes and No buttons, No the default (Enter answers No). True for Yes.
+// Shows the same box with Yes and No buttons, No the default (Enter answers No). Returns true for
+// Yes.
 bool askYesNo(const char* text);
 
 // Marks a click handler as running for its lifetime. A handler can wait in a modal loop (a

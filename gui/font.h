@@ -8,7 +8,7 @@ namespace gui {
 
 class Font : public Object {
 public:
-    // height > 0: the character cell height in logical units.
+    // Makes the font; height > 0 is the character cell height in logical units.
     Font(const char* face, int height);
     ~Font() override;
     HFONT handle() const { return handle_; }

@@ -95,7 +95,7 @@ Timer* Form::timer(UINT_PTR id) const {
     return nullptr;
 }
 
-// True when the request is accepted.
+// Returns true when the request is accepted.
 bool Form::close() {
     bool accept = true;
     onClose(*this, accept);

@@ -46,18 +46,18 @@ public:
     RECT bounds() const;  // outer rectangle, frame and caption included
     void setPosition(int x, int y);
 
-    // 0 (transparent) to 255 (opaque, and not layered). A new form has 255.
+    // Returns the opacity, 0 (transparent) to 255 (opaque, and not layered). A new form has 255.
     uint8_t opacity() const { return opacity_; }
     void setOpacity(uint8_t value);
 
-    // From now on the window keeps its present outer size: the frame cannot be dragged to another
+    // Keeps the window's present outer size from now on: the frame cannot be dragged to another
     // size, restoring after minimising gives this size back, and the system menu's Size command is
-    // greyed whenever the window's menus are initialised (WM_INITMENU). Call it once the window
-    // has its final size.
+    // greyed whenever the window's menus are initialised (WM_INITMENU). Call it once the window has
+    // its final size.
     void makeNonResizable();
 
-    // The form's timers, each under an identifier of its own; WM_TIMER ticks the running timer
-    // that its identifier names and nothing else (another program can post any identifier).
+    // Registers one of the form's timers under an identifier of its own; WM_TIMER ticks the running
+    // timer that its identifier names and nothing else (another program can post any identifier).
     UINT_PTR addTimer(Timer& timer);
     void removeTimer(Timer& timer);
     Timer* timer(UINT_PTR id) const;

@@ -1,6 +1,7 @@
 #include "gui/open_dialog.h"
 
 #include "gui/form.h"
+#include "platform/hex.h"
 #include "platform/unicode.h"
 // After windows.h, which they need.
 #include <cderr.h>
@@ -10,7 +11,7 @@ namespace gui {
 
 namespace {
 
-// The dialog's extended error (CommDlgExtendedError) in words.
+// Words the dialog's extended error (CommDlgExtendedError).
 std::string failureText(DWORD code) {
     const char* reason = "the dialog failed";
     switch (code) {
@@ -23,12 +24,7 @@ std::string failureText(DWORD code) {
     default: break;
     }
     // The code in hexadecimal, as the system's headers write it (FNERR_BUFFERTOOSMALL is 0x3003).
-    std::string number;
-    do {
-        number.insert(number.begin(), "0123456789ABCDEF"[code & 15]);
-        code >>= 4;
-    } while (code != 0);
-    return std::string(reason) + " (dialog error 0x" + number + ")";
+    return std::string(reason) + " (dialog error 0x" + platform::hexText(code) + ")";
 }
 
 }  // namespace

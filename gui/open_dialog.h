@@ -32,10 +32,10 @@ public:
     };
     Outcome execute();
     const std::string& fileName() const { return fileName_; }
-    // Why the last execute() failed, in words for a message ("the path of the chosen file is
+    // Says why the last execute() failed, in words for a message ("the path of the chosen file is
     // longer than the dialog can take"), with the system's code.
     const std::string& failure() const { return failure_; }
-    // As if the user had chosen the file in the dialog.
+    // Sets the file as if the user had chosen it in the dialog.
     void setFileName(const std::string& fileName) { fileName_ = fileName; }
 
 private:

@@ -15,7 +15,7 @@ class GridRows {
 public:
     virtual ~GridRows() = default;
     virtual int rowCount() const = 0;
-    // A cell of a row below rowCount(); empty for a column the rows do not fill.
+    // Returns a cell of a row below rowCount(); empty for a column the rows do not fill.
     virtual std::string cell(int column, int row) const = 0;
 };
 
@@ -25,15 +25,15 @@ public:
         int x = 0, y = 0;  // in the parent's client coordinates
         int columns = 0, rows = 0;  // the grid starts with `rows` empty rows
     };
-    // 64 x 64 pixels, both scroll bars, no border.
+    // Makes a grid of 64 x 64 pixels with both scroll bars and no border.
     StringGrid(Window& parent, const Settings& settings);
 
     int columnCount() const { return columns_; }
-    // Never below one: a grid whose rows are none has one empty row.
+    // Returns the number of rows, never below one: a grid whose rows are none has one empty row.
     int rowCount() const;
-    // The grid's rows from now on; the ones it had are released.
+    // Shows `rows` from now on and releases the rows the grid had.
     void setRows(std::unique_ptr<GridRows> rows);
-    // Empty for a cell outside the table.
+    // Returns the cell's text; empty for a cell outside the table.
     std::string cell(int column, int row) const;
 
 private:

@@ -15,7 +15,8 @@ public:
     Timer(Form& owner, unsigned intervalMs);
     ~Timer() override;
 
-    // Starting a running timer or stopping a stopped one changes nothing.
+    // Starts or stops the timer; starting a running timer or stopping a stopped one changes
+    // nothing.
     void start();
     void stop();
     bool running() const { return running_; }

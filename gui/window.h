@@ -25,12 +25,13 @@ public:
     ~Window() override;
 
     HWND handle() const { return handle_; }
-    // False when the system could not create the window, or once it is destroyed.
+    // Returns false when the system could not create the window, or once it is destroyed.
     bool exists() const { return handle_ != nullptr; }
-    // The Window of a handle that this layer made, or null.
+    // Returns the Window of a handle that this layer made, or null.
     static Window* from(HWND handle);
-    // For the window procedures of this layer's own classes: the Window of a message's window. A
-    // window is attached on its WM_NCCREATE while create() makes it; no other WM_NCCREATE counts.
+    // Returns the Window of a message's window, for the window procedures of this layer's own
+    // classes. A window is attached on its WM_NCCREATE while create() makes it; no other
+    // WM_NCCREATE counts.
     static Window* forMessage(HWND handle, UINT message);
 
     void setText(const char* text);
@@ -44,7 +45,7 @@ public:
     void setTextColour(COLORREF colour);
     void setBackground(COLORREF colour);
 
-    // A WM_COMMAND notification that this control sent to its parent.
+    // Handles a WM_COMMAND notification that this control sent to its parent.
     virtual void command(WORD code);
     // Answers the parent's WM_CTLCOLOR* for this control; null leaves the default colours.
     HBRUSH colours(HDC dc);
@@ -60,7 +61,7 @@ protected:
     void createChild(Window& parent, const char* windowClass, DWORD style, DWORD exStyle,
                      const TextControlSettings& settings);
     void attach(HWND handle);
-    // The window is gone: its handle leaves the table.
+    // Takes the handle out of the table once the window is gone.
     void detach();
 
     HWND handle_ = nullptr;
@@ -72,8 +73,8 @@ private:
     HBRUSH background_ = nullptr;
 };
 
-// The part of a container's window procedure that serves its children; true when the message
-// was one of theirs (result set): it names a window of this layer whose parent is container.
+// Serves a container's children as part of its window procedure. Returns true, with the result set,
+// when the message was one of theirs: it names a window of this layer whose parent is container.
 bool routeToChild(HWND container, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 // Registers a window class of this program once; safe to call again.

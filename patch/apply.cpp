@@ -6,7 +6,7 @@ namespace patch {
 
 namespace {
 
-// Records are mostly short: copying them without a library call per record.
+// Copies a record's bytes without a library call for the short ones, which most records are.
 inline void copyBytes(uint8_t* to, const uint8_t* from, uint32_t n) {
     if (n > 16) {
         std::memcpy(to, from, n);
@@ -27,52 +27,42 @@ inline void copyBytes(uint8_t* to, const uint8_t* from, uint32_t n) {
 }  // namespace
 
 Status checkRecords(RecordReader& reader, RecordSink* sink) {
-    Next next;
-    if (sink) {
-        uint32_t number = 0;
-        bool kept = true;
-        next = reader.forEach([&](const Record& record, const uint8_t*) {
-            kept = sink->record(++number, record);
-            return kept;
-        });
-        if (!kept) return failure(noMemory(FileAction::Read, reader.path()));
-    } else {
-        next = reader.forEach([](const Record&, const uint8_t*) { return true; });
-    }
-    if (next != Next::End) return failure(reader.error);
-    return {};
+    if (!sink) return reader.forEach([](const Record&, const uint8_t*) { return true; });
+    uint32_t number = 0;
+    bool kept = true;
+    Status status = reader.forEach([&](const Record& record, const uint8_t*) {
+        kept = sink->record(++number, record);
+        return kept;
+    });
+    if (status.ok() && !kept) return failure({FileAction::Read, reader.path(), sink->stopReason()});
+    return status;
 }
 
 Status applyRecords(RecordReader& reader, Target& target, RecordSink* sink) {
     Status status = checkRecords(reader, sink);
     if (!status.ok()) return status;
     reader.rewind();
-    Placing placing(target);
-    bool failed = false;
-    const Next next = reader.forEach([&](const Record& record, const uint8_t* data) {
+    RecordPlacer placer(target);
+    Status placed;
+    status = reader.forEach([&](const Record& record, const uint8_t* data) {
         const uint32_t length = record.length();
         if (length == 0) return true;  // an empty run writes nothing
-        uint8_t* space = placing.place(record.offset, length);
-        if (!space) {
-            failed = true;
-            return false;
-        }
+        uint8_t* space = placer.place(record.offset, length, placed);
+        if (!space) return false;
         if (data)
             copyBytes(space, data, length);
         else
             std::memset(space, record.fill, length);
         return true;
     });
-    placing.release();
-    if (failed) return failure(target.error);
-    if (next != Next::End) {
+    placer.release();
+    if (!placed.ok()) return placed;
+    if (!status.ok()) {
         // The patch file changed since it was checked: what was written before stays.
-        status = failure(reader.error);
         target.flush();
         return status;
     }
-    if (!target.flush()) return failure(target.error);
-    return {};
+    return target.flush();
 }
 
 }  // namespace patch

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "patch/crc32.h"
+#include "platform/hex.h"
 
 namespace patch {
 namespace {
@@ -12,10 +13,6 @@ constexpr size_t tagSize = sizeof tag - 1;
 constexpr char version[] = "01";
 constexpr size_t versionSize = sizeof version - 1;
 constexpr size_t checksumAt = checkDataSize - 8;
-
-void putHex(std::string& out, uint64_t value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 0xF];
-}
 
 // Reads `digits` upper-case hexadecimal digits; false on any other character.
 bool getHex(const uint8_t*& p, int digits, uint64_t& value) {
@@ -44,11 +41,11 @@ std::string encodeCheckData(const CheckData& data) {
     out.reserve(checkDataSize);
     out += tag;
     out += version;
-    putHex(out, data.original.size, 16);
-    putHex(out, data.original.crc, 8);
-    putHex(out, data.modified.size, 16);
-    putHex(out, data.modified.crc, 8);
-    putHex(out, crc32(0, reinterpret_cast<const uint8_t*>(out.data()), out.size()), 8);
+    out += platform::hexText(data.original.size, 16);
+    out += platform::hexText(data.original.crc, 8);
+    out += platform::hexText(data.modified.size, 16);
+    out += platform::hexText(data.modified.crc, 8);
+    out += platform::hexText(crc32(0, reinterpret_cast<const uint8_t*>(out.data()), out.size()), 8);
     return out;
 }
 

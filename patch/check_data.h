@@ -33,7 +33,7 @@ struct CheckData {
 
 constexpr size_t checkDataSize = 65;
 
-// The block's 65 bytes.
+// Returns the block's 65 bytes.
 std::string encodeCheckData(const CheckData& data);
 
 // Reads a block from the n bytes that follow "EOF". False, leaving `data` alone, when there is no

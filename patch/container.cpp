@@ -10,7 +10,7 @@ bool isHeader(const uint8_t* bytes) {
 
 int64_t findMarker(const uint8_t* bytes, size_t n) {
     if (n < markerSize) return -1;
-    // Candidates for the header's 'P', which sits four bytes into the marker.
+    // Points at the candidates for the header's 'P', which sits four bytes into the marker.
     const uint8_t* p = bytes + 4;
     const uint8_t* last = bytes + n - headerSize;
     while (p <= last) {

@@ -11,14 +11,14 @@ namespace patch {
 constexpr size_t markerSize = 9;
 constexpr size_t headerSize = 5;  // "PATCH", the last five bytes of the marker
 
-// Whether the five bytes at `bytes` are "PATCH".
+// Tells whether the five bytes at `bytes` are "PATCH".
 bool isHeader(const uint8_t* bytes);
 
-// Position of the first marker that lies wholly within the n bytes, or -1.
+// Returns the position of the first marker that lies wholly within the n bytes, or -1.
 int64_t findMarker(const uint8_t* bytes, size_t n);
 
-// Whether the n bytes end in four zero bytes: a program image must, so that a patch appended to
-// it completes the marker.
+// Tells whether the n bytes end in four zero bytes: a program image must, so that a patch appended
+// to it completes the marker.
 bool endsInFourZeros(const uint8_t* bytes, size_t n);
 
 }  // namespace patch

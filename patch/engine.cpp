@@ -85,25 +85,28 @@ Status listRecords(Patch& patch, RecordSink* sink) {
     return status;
 }
 
-std::optional<CheckData> readCheckData(Patch& patch) {
+Status readCheckData(Patch& patch, std::optional<CheckData>& check) {
+    check.reset();
+    if (patch.end < 0) return {};
+    platform::File& file = patch.container.file;
+    if (!file.seek(patch.end)) return systemFailure(FileAction::Position, patch.container.path);
     uint8_t block[checkDataSize];
+    const int64_t got = file.read(block, checkDataSize);
+    if (got < 0) return systemFailure(FileAction::Read, patch.container.path);
     CheckData data;
-    if (patch.end < 0 || !patch.container.file.seek(patch.end) ||
-        patch.container.file.read(block, checkDataSize) != static_cast<int64_t>(checkDataSize) ||
-        !decodeCheckData(block, checkDataSize, data))
-        return std::nullopt;
-    return data;
+    if (decodeCheckData(block, static_cast<size_t>(got), data)) check = data;
+    return {};
 }
 
-Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
-                 std::optional<CheckData>* check) {
+Status checkPatchAndTarget(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                           std::optional<CheckData>* check) {
     Patch patch;
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
     NamedFile target;
     if (!(status = openFile(targetPath, target)).ok()) return status;
     if (!(status = listRecords(patch, sink)).ok()) return status;
-    if (check) *check = readCheckData(patch);
+    if (check && !(status = readCheckData(patch, *check)).ok()) return status;
     if (!(status = closeFile(patch.container)).ok()) return status;
     return closeFile(target);
 }

@@ -4,7 +4,7 @@
 // says whether the patch header was wrong or which file operation failed, and the caller tells
 // the user. Files a step opened are closed again when it fails (their destructors do it).
 // Whatever the patch, a step holds about 1.3 MB: a 256 KB window of the record stream, read from
-// the file as the records are walked, and a stretch of up to 1 MB of the target while patching.
+// the file as the records are walked, and a window of up to 1 MB of the target while patching.
 // When that memory (or the memory a sink needs) cannot be had, the step fails with
 // notEnoughMemoryText, naming the file, before anything is written.
 #pragma once
@@ -26,6 +26,7 @@ struct NamedFile {
     platform::File file;
 };
 
+// Opens the existing file at `path` for reading and writing into `file`.
 Status openFile(const std::string& path, NamedFile& file);
 // Closes the file; a close the system refuses is a file error.
 Status closeFile(NamedFile& file);
@@ -37,30 +38,30 @@ struct Patch {
     int64_t end = -1;         // position right after "EOF", once the records have been walked
 };
 
-// LocatePatch: opens the container, finds the first marker and checks the header that follows its
-// four zero bytes; a container that begins with "PATCH" is a plain IPS file, whose records follow
-// at once. On success the container stays open, positioned on the first record.
+// Opens the container, finds the first marker and checks the header that follows its four zero
+// bytes; a container that begins with "PATCH" is a plain IPS file, whose records follow at once.
+// On success the container stays open, positioned on the first record.
 Status locatePatch(const std::string& containerPath, Patch& patch);
 
 // Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)
 // about each. A stream that ends before "EOF" is a read error.
 Status listRecords(Patch& patch, RecordSink* sink);
 
-// After listRecords: the check data right after "EOF", or nothing where no valid block is there
-// (a program made by hand from the stub and any IPS patch has none). A read error counts as none
-// too: the records, which matter, have been read.
-std::optional<CheckData> readCheckData(Patch& patch);
+// After listRecords: reads the check data right after "EOF" into `check`, which stays empty where
+// no valid block is there (a program made by hand from the stub and any IPS patch has none). A
+// file that cannot be positioned or read there is a file error.
+Status readCheckData(Patch& patch, std::optional<CheckData>& check);
 
-// "Select file" after the self copy: locate the patch, open the target (it is not written), walk
-// the records, read the check data into `check` (if given), then close the self copy and the
-// target.
-Status listPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
-                 std::optional<CheckData>* check = nullptr);
+// Runs "Select file" after the self copy: locates the patch, opens the target for writing (it is
+// not written), walks the records, reads the check data into `check` (if given), then closes the
+// self copy and the target.
+Status checkPatchAndTarget(const std::string& containerPath, const std::string& targetPath, RecordSink* sink,
+                           std::optional<CheckData>* check = nullptr);
 
-// "Patch!" after the target backup: locate the patch, open the target, apply every record (the
-// whole stream is first read to "EOF", telling `sink` about each record, so a damaged patch
-// leaves the target untouched), then close the self copy and the target. A failure while writing
-// leaves what was written before it in the target.
+// Runs "Patch!" after the target backup: locates the patch, opens the target, applies every record
+// (the whole stream is first read to "EOF", telling `sink` about each record, so a damaged patch
+// leaves the target untouched), then closes the self copy and the target. A failure while
+// writing leaves what was written before it in the target.
 Status applyPatch(const std::string& containerPath, const std::string& targetPath, RecordSink* sink);
 
 }  // namespace patch

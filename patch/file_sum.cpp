@@ -4,7 +4,6 @@
 #include <new>
 
 #include "patch/crc32.h"
-#include "patch/texts.h"
 #include "platform/file.h"
 
 namespace patch {
@@ -12,75 +11,44 @@ namespace {
 
 constexpr uint32_t blockSize = 1u << 20;
 
-bool openForReading(const std::string& path, platform::File& file, FileError& error) {
-    if (file.open(path.c_str(), platform::File::Mode::ReadShared)) return true;
-    error = systemError(FileAction::Open, path);
-    return false;
-}
+}  // namespace
 
-bool sizeOf(platform::File& file, const std::string& path, uint64_t& size, FileError& error) {
+Status openForSum(const std::string& path, platform::File& file, uint64_t& size) {
+    if (!file.open(path.c_str(), platform::File::Mode::ReadShared)) return failure(systemError(FileAction::Open, path));
     const int64_t n = file.size();
-    if (n < 0) {
-        error = systemError(FileAction::Read, path);
-        return false;
-    }
+    if (n < 0) return failure(systemError(FileAction::Read, path));
     size = static_cast<uint64_t>(n);
-    return true;
+    return {};
 }
 
-// The CRC of the `size` bytes from the start of an open file.
-bool crcOf(platform::File& file, const std::string& path, uint64_t size, uint32_t& crc, FileError& error) {
+Status crcOfFile(platform::File& file, const std::string& path, uint64_t size, uint32_t& crc) {
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[blockSize]);
-    if (!block) {
-        error = noMemory(FileAction::Read, path);
-        return false;
-    }
+    if (!block) return failure(noMemory(FileAction::Read, path));
     crc = 0;
     for (uint64_t done = 0; done < size;) {
         const uint64_t left = size - done;
         const int64_t got = file.read(block.get(), left < blockSize ? static_cast<uint32_t>(left) : blockSize);
-        if (got < 0) {
-            error = systemError(FileAction::Read, path);
-            return false;
-        }
-        if (got == 0) {
-            // Shorter than its size a moment ago: another program is changing it.
-            error = {FileAction::Read, path, "The file changed while it was read"};
-            return false;
-        }
+        if (got < 0) return failure(systemError(FileAction::Read, path));
+        // Shorter than its size a moment ago: another program is changing it.
+        if (got == 0) return failure({FileAction::Read, path, "The file changed while it was read"});
         crc = crc32(crc, block.get(), static_cast<size_t>(got));
         done += static_cast<uint64_t>(got);
     }
-    return true;
+    return {};
 }
 
-}  // namespace
-
-bool sumFile(const std::string& path, FileSum& sum, FileError& error) {
+Status sumFile(const std::string& path, FileSum& sum) {
     platform::File file;
-    return openForReading(path, file, error) && sizeOf(file, path, sum.size, error) &&
-           crcOf(file, path, sum.size, sum.crc, error);
+    Status status = openForSum(path, file, sum.size);
+    if (status.ok()) status = crcOfFile(file, path, sum.size, sum.crc);
+    return status;
 }
 
-bool matchFile(const std::string& path, const CheckData& data, Match& match, uint64_t& size, FileError& error) {
-    platform::File file;
-    FileSum sum;
-    if (!openForReading(path, file, error) || !sizeOf(file, path, sum.size, error)) return false;
-    size = sum.size;
-    match = Match::Other;
-    if (sum.size != data.original.size && sum.size != data.modified.size) return true;
-    if (!crcOf(file, path, sum.size, sum.crc, error)) return false;
-    // ORIGINAL first: a patch that changes nothing would otherwise call the right file patched.
-    if (sum == data.original) match = Match::Original;
-    else if (sum == data.modified) match = Match::Modified;
-    return true;
-}
-
-std::string patchedFileProblem(const std::string& path, const FileSum& made) {
+Status readBack(const std::string& path, const FileSum& made, bool& asMade) {
     FileSum result;
-    FileError error;
-    if (!sumFile(path, result, error)) return errorMessage(error);
-    return result == made ? std::string() : notAsPatchedText(path);
+    Status status = sumFile(path, result);
+    if (status.ok()) asMade = result == made;
+    return status;
 }
 
 }  // namespace patch

@@ -1,31 +1,29 @@
-// Telling which file a target is by its size and CRC-32, against a patch's check data. The CRC is
-// read only when the size already matches, so any other file costs one size query.
+// Sums files by their size and CRC-32, to tell a target against a patch's check data
+// (patch/verdict.h) and to read a patched target back.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "patch/check_data.h"
 #include "patch/file_error.h"
+#include "platform/file.h"
 
 namespace patch {
 
-// Reads the whole file once for its size and CRC-32, 1 MB at a time. False with the error on a
-// failure, notEnoughMemoryText when there is no memory for the 1 MB.
-bool sumFile(const std::string& path, FileSum& sum, FileError& error);
+// Opens `path` for reading into `file` and gives its size.
+Status openForSum(const std::string& path, platform::File& file, uint64_t& size);
 
-enum class Match {
-    Original,  // the file the patch was made for
-    Modified,  // that file with the patch already applied
-    Other,     // anything else
-};
+// Computes the CRC-32 of the `size` bytes from the start of `file`, opened by openForSum and
+// named `path` in errors, reading 1 MB at a time. Fails with notEnoughMemoryText when there is no
+// memory for the 1 MB.
+Status crcOfFile(platform::File& file, const std::string& path, uint64_t size, uint32_t& crc);
 
-// Which file `path` is, and its size (for the message about another file). False with the error
-// when the file cannot be opened or read (or, as for sumFile, there is no memory to read it).
-bool matchFile(const std::string& path, const CheckData& data, Match& match, uint64_t& size, FileError& error);
+// Reads the whole file once for its size and CRC-32, as crcOfFile does.
+Status sumFile(const std::string& path, FileSum& sum);
 
-// After patching the file the patch was made for: reads `path` back and compares it with `made`,
-// the file the patch makes, so that a failing disk or another program writing does not go
-// unnoticed. Empty when they agree; otherwise the message that says why not (the read error, or
-// notAsPatchedText).
-std::string patchedFileProblem(const std::string& path, const FileSum& made);
+// After patching the file the patch was made for: reads `path` back and sets `asMade` to whether
+// it is `made`, the file the patch makes, so that a failing disk or another program writing does
+// not go unnoticed.
+Status readBack(const std::string& path, const FileSum& made, bool& asMade);
 
 }  // namespace patch

@@ -17,7 +17,8 @@ constexpr uint32_t endOffset = 0x454F46;
 constexpr uint32_t endSize = 3;           // "EOF"
 constexpr uint32_t maxOffset = 0xFFFFFF;  // three offset bytes
 constexpr uint32_t maxLength = 0xFFFF;    // two size (or run length) bytes
-// One past the highest target position a record can write: 0xFFFFFF + 0xFFFF - 1 = 0x100FFFD.
+// The end of what records can write, 0x100FFFE: one past the highest target position a record can
+// write, which is 0xFFFFFF + 0xFFFF - 1 = 0x100FFFD.
 constexpr uint32_t limitEnd = maxOffset + maxLength;
 constexpr uint32_t dataHeadSize = 5;  // a data record's offset and size, before its bytes
 constexpr uint32_t runRecordSize = 8;  // a whole RLE record
@@ -29,15 +30,8 @@ struct Record {
     uint16_t runLength = 0;  // RLE only: how many times `fill` is written
     uint8_t fill = 0;        // RLE only
     bool isRle() const { return size == 0; }
-    // Bytes the record writes into the target.
+    // Returns how many bytes the record writes into the target.
     uint32_t length() const { return isRle() ? runLength : size; }
-};
-
-enum class Next {
-    Record,     // the next record was read, with a data record's bytes
-    End,        // "EOF" was read; nothing after it has been touched
-    Truncated,  // the bytes ended inside a record or where the next offset should be
-    Failed,     // the file could not be read
 };
 
 }  // namespace patch

@@ -1,23 +1,12 @@
 #include "patch/listing.h"
 
-namespace patch {
+#include "platform/hex.h"
 
-std::string HexText(uint32_t value) {
-    static const char digits[] = "0123456789ABCDEF";
-    char text[8];
-    int n = 0;
-    do {
-        text[n++] = digits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    std::string result;
-    while (n > 0) result += text[--n];
-    return result;
-}
+namespace patch {
 
 ListingRow listingRow(uint32_t number, const Record& record) {
     uint32_t end = record.offset + record.length();  // at most 0x100FFFE: no overflow
-    return {std::to_string(number), HexText(record.offset), end == 0 ? "-1" : HexText(end - 1),
+    return {std::to_string(number), platform::hexText(record.offset), end == 0 ? "-1" : platform::hexText(end - 1),
             "Execute"};
 }
 

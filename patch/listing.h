@@ -8,18 +8,16 @@
 
 namespace patch {
 
-// Uppercase hexadecimal without prefix or leading zeros: 0 gives "0", 4735 gives "127F".
-std::string HexText(uint32_t value);
-
 struct ListingRow {
     std::string number;  // counting from 1, decimal
-    std::string offset;  // HexText of the first position written
-    std::string last;    // HexText of the last position covered (offset + length - 1)
+    std::string offset;  // the first position written, in hexadecimal (platform::hexText)
+    std::string last;    // the last position covered (offset + length - 1), in hexadecimal
     std::string action;  // always "Execute": every record is applied
 };
 
-// An RLE record of run length 0 at offset 0 covers nothing and would end at -1: its last column
-// says "-1", as plain arithmetic gives for every other empty run (offset - 1).
+// Returns the row of a record. An RLE record of run length 0 at offset 0 covers nothing and would
+// end at -1: its last column says "-1", as plain arithmetic gives for every other empty run (offset
+// - 1).
 ListingRow listingRow(uint32_t number, const Record& record);
 
 }  // namespace patch

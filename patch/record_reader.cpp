@@ -21,21 +21,12 @@ RecordReader::RecordReader(platform::File& file, std::string path, int64_t first
     : file_(&file), path_(std::move(path)), first_(first), window_(new (std::nothrow) uint8_t[windowSize]),
       begin_(window_.get()), at_(begin_), end_(begin_), exhausted_(false), seekPending_(true) {}
 
-Next RecordReader::more() {
-    if (exhausted_) {
-        error = {FileAction::Read, path_, "The file ends in the middle of the patch"};
-        return Next::Truncated;
-    }
+Status RecordReader::more() {
+    if (exhausted_) return failure({FileAction::Read, path_, "The file ends in the middle of the patch"});
     // Without its window the reader reads nothing: the walk fails at once.
-    if (!window_) {
-        error = noMemory(FileAction::Read, path_);
-        return Next::Failed;
-    }
+    if (!window_) return failure(noMemory(FileAction::Read, path_));
     if (seekPending_) {
-        if (!file_->seek(first_)) {
-            error = systemError(FileAction::Position, path_);
-            return Next::Failed;
-        }
+        if (!file_->seek(first_)) return failure(systemError(FileAction::Position, path_));
         seekPending_ = false;
     }
     uint8_t* window = window_.get();
@@ -47,13 +38,10 @@ Next RecordReader::more() {
         end_ = window + kept;
     }
     const int64_t got = file_->read(window + kept, static_cast<uint32_t>(windowSize - kept));
-    if (got < 0) {
-        error = systemError(FileAction::Read, path_);
-        return Next::Failed;
-    }
+    if (got < 0) return failure(systemError(FileAction::Read, path_));
     if (got == 0) exhausted_ = true;
     end_ += got;
-    return Next::Record;
+    return {};
 }
 
 void RecordReader::rewind() {

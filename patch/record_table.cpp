@@ -15,7 +15,9 @@ bool RecordTable::record(uint32_t, const Record& record) {
     return true;
 }
 
-// One more block, and room for its pointer.
+std::string RecordTable::stopReason() const { return notEnoughMemoryText; }
+
+// Adds one more block, and room for its pointer.
 bool RecordTable::grow() {
     if (blockCount_ == blockSlots_) {
         const size_t slots = blockSlots_ == 0 ? 16 : 2 * blockSlots_;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "patch/apply.h"
 #include "patch/ips.h"
@@ -18,11 +19,13 @@ public:
     // Keeps the record as row number - 1; numbers come in order from 1. False, with the table
     // left empty, when there is no memory for it.
     bool record(uint32_t number, const Record& record) override;
+    // Returns notEnoughMemoryText: the table stops only for want of memory.
+    std::string stopReason() const override;
 
     size_t size() const { return size_; }
-    // The record of row `row` (< size()), without a run's fill byte.
+    // Returns the record of row `row` (< size()), without a run's fill byte.
     Record recordAt(size_t row) const;
-    // The texts of row `row` (< size()).
+    // Returns the texts of row `row` (< size()).
     ListingRow row(size_t row) const;
     // Releases every row.
     void clear();

@@ -7,17 +7,17 @@ namespace patch {
 
 MemoryTarget::MemoryTarget(std::vector<uint8_t>& bytes) : bytes_(bytes) { hold(); }
 
-// The whole target is the stretch. Records reach no further than 0x100FFFE, so a longer target is
-// held as far as any record reaches.
+// Makes the whole target the window. Records reach no further than 0x100FFFE, so a longer target
+// is held as far as any record reaches.
 void MemoryTarget::hold() {
-    held_ = bytes_.data();
-    ready_ = limit_ = static_cast<uint32_t>(std::min<size_t>(bytes_.size(), UINT32_MAX));
+    window_ = bytes_.data();
+    filledEnd_ = windowEnd_ = static_cast<uint32_t>(std::min<size_t>(bytes_.size(), UINT32_MAX));
 }
 
-bool MemoryTarget::makeRoom(uint32_t offset, uint32_t length) {
+Status MemoryTarget::makeRoom(uint32_t offset, uint32_t length) {
     bytes_.resize(size_t{offset} + length);  // only ever grows: the record ends beyond the end
     hold();
-    return true;
+    return {};
 }
 
 }  // namespace patch

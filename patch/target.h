@@ -1,14 +1,15 @@
-// Where records are applied. A target holds a stretch of its bytes in memory, and a record that
-// lies within the stretch is copied straight into it; what happens around the stretch is up to the
-// kind of target: a file gathers its writes (patch/target_writer.h), bytes in memory grow
-// (MemoryTarget below). Records are placed through a Placing:
+// Where records are applied. A target keeps a window of its bytes in memory, and a record that lies
+// within the window is copied straight into it; what happens around the window depends on the kind
+// of target: a file gathers its writes (patch/target_writer.h), bytes in memory grow (MemoryTarget
+// below). Records are placed through a RecordPlacer:
 //
-//   patch::Placing placing(target);
-//   uint8_t* space = placing.place(offset, length);  // nullptr: target.error says why
-//   std::memcpy(space, data, length);                 // all `length` bytes, before the next place
+//   patch::RecordPlacer placer(target);
+//   patch::Status status;
+//   uint8_t* space = placer.place(offset, length, status);  // nullptr: status says why
+//   std::memcpy(space, data, length);  // all `length` bytes, before the next place
 //   ...
-//   placing.release();
-//   target.flush();
+//   placer.release();
+//   status = target.flush();
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -19,76 +20,77 @@ namespace patch {
 
 class Target {
 public:
-    // Writes out what is held. False on a file error, with `error` set.
-    virtual bool flush() = 0;
-
-    FileError error;
+    // Writes out what the window holds.
+    virtual Status flush() = 0;
 
 protected:
     ~Target() = default;
-    // Moves or widens the stretch so that a record of `length` bytes at `offset` can be placed in
-    // it: start_ <= offset <= ready_ and offset + length <= limit_. False on a file error, with
-    // `error` set.
-    virtual bool makeRoom(uint32_t offset, uint32_t length) = 0;
+    // Moves or widens the window so that a record of `length` bytes at `offset` can be placed in
+    // it: windowStart_ <= offset <= filledEnd_ and offset + length <= windowEnd_.
+    virtual Status makeRoom(uint32_t offset, uint32_t length) = 0;
 
-    uint8_t* held_ = nullptr;  // the stretch in memory; target position start_ is held_[0]
-    uint32_t start_ = 0;
-    uint32_t ready_ = 0;    // [start_, ready_) holds the target's bytes as they are to be
-    uint32_t limit_ = 0;    // the stretch may reach up to here; 0 while nothing is held
-    uint32_t written_ = 0;  // end of the last record byte placed
+    // The window in memory: target position windowStart_ is window_[0]. [windowStart_, filledEnd_)
+    // holds the target's bytes as they are to be; the window may reach up to windowEnd_, which is
+    // 0 while it holds nothing; placedEnd_ ends the last record byte placed.
+    uint8_t* window_ = nullptr;
+    uint32_t windowStart_ = 0;
+    uint32_t filledEnd_ = 0;
+    uint32_t windowEnd_ = 0;
+    uint32_t placedEnd_ = 0;
 
-    friend class Placing;
+    friend class RecordPlacer;
 };
 
-// Places records into a target, keeping the target's stretch in variables of its own meanwhile:
-// the compiler can keep those in registers, while the target's own could be changed by any copy
-// of a record's bytes, for all it knows. release() gives the stretch back.
-class Placing {
+// Places records into a target, keeping copies of the target's window bounds meanwhile: the
+// compiler can keep those in registers, while the target's own could be changed by any copy of a
+// record's bytes, for all it knows. release() gives the bounds back.
+class RecordPlacer {
 public:
-    explicit Placing(Target& target) : target_(target) { take(); }
+    explicit RecordPlacer(Target& target) : target_(target) { take(); }
 
-    // Space for the `length` bytes (at least one) that a record writes at `offset`, holding what
-    // the target has there now; the caller overwrites all of them before the next call. nullptr
-    // on a file error, with the target's `error` set.
-    uint8_t* place(uint32_t offset, uint32_t length) {
+    // Returns space for the `length` bytes (at least one) that a record writes at `offset`,
+    // holding what the target has there now; the caller overwrites all of them before the next
+    // call. Returns nullptr on a file error, with `status` saying why.
+    uint8_t* place(uint32_t offset, uint32_t length, Status& status) {
         const uint32_t end = offset + length;  // at most 0x100FFFE
-        if (offset < start_ || offset > ready_ || end > limit_) {
+        if (offset < windowStart_ || offset > filledEnd_ || end > windowEnd_) {
             release();
-            if (!target_.makeRoom(offset, length)) return nullptr;
+            status = target_.makeRoom(offset, length);
+            if (!status.ok()) return nullptr;
             take();
         }
-        if (end > ready_) ready_ = end;
-        if (end > written_) written_ = end;
-        return held_ + (offset - start_);
+        if (end > filledEnd_) filledEnd_ = end;
+        if (end > placedEnd_) placedEnd_ = end;
+        return window_ + (offset - windowStart_);
     }
 
     void release() {
-        target_.ready_ = ready_;
-        target_.written_ = written_;
+        target_.filledEnd_ = filledEnd_;
+        target_.placedEnd_ = placedEnd_;
     }
 
 private:
     void take() {
-        held_ = target_.held_;
-        start_ = target_.start_;
-        ready_ = target_.ready_;
-        limit_ = target_.limit_;
-        written_ = target_.written_;
+        window_ = target_.window_;
+        windowStart_ = target_.windowStart_;
+        filledEnd_ = target_.filledEnd_;
+        windowEnd_ = target_.windowEnd_;
+        placedEnd_ = target_.placedEnd_;
     }
 
     Target& target_;
-    uint8_t* held_;
-    uint32_t start_, ready_, limit_, written_;
+    uint8_t* window_;
+    uint32_t windowStart_, filledEnd_, windowEnd_, placedEnd_;
 };
 
 // A target wholly in memory. A record beyond its end grows it, with zero bytes in any gap.
 class MemoryTarget final : public Target {
 public:
     explicit MemoryTarget(std::vector<uint8_t>& bytes);
-    bool flush() override { return true; }
+    Status flush() override { return {}; }
 
 private:
-    bool makeRoom(uint32_t offset, uint32_t length) override;
+    Status makeRoom(uint32_t offset, uint32_t length) override;
     void hold();
 
     std::vector<uint8_t>& bytes_;

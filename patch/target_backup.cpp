@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "patch/texts.h"
+#include "patch/backup_path.h"
 #include "platform/file.h"
 
 namespace patch {
@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t block = 1u << 15;  // on the stack, twice
 
-// True when both files can be read to their ends and hold the same bytes.
+// Returns true when both files can be read to their ends and hold the same bytes.
 bool sameContent(const std::string& a, const std::string& b) {
     platform::File first, second;
     if (!first.open(a.c_str(), platform::File::Mode::ReadShared) ||

@@ -19,56 +19,42 @@ static_assert(capacity >= maxLength, "a record must fit in the buffer");
 
 TargetWriter::TargetWriter(platform::File& target, const std::string& path)
     : target_(target), path_(path), buffer_(new (std::nothrow) uint8_t[capacity]) {
-    held_ = buffer_.get();
+    window_ = buffer_.get();
 }
 
-bool TargetWriter::makeRoom(uint32_t offset, uint32_t length) {
+Status TargetWriter::makeRoom(uint32_t offset, uint32_t length) {
     // Without the buffer nothing is placed, so nothing is written.
-    if (!buffer_) {
-        error = noMemory(FileAction::Write, path_);
-        return false;
-    }
-    const bool widens = limit_ != 0 && offset >= start_ && offset + length <= limit_ &&
-                        offset <= ready_ + maxGap;
+    if (!buffer_) return failure(noMemory(FileAction::Write, path_));
+    const bool widens = windowEnd_ != 0 && offset >= windowStart_ && offset + length <= windowEnd_ &&
+                        offset <= filledEnd_ + maxGap;
     if (widens) return readAhead(offset);
-    if (!flush()) return false;
-    start_ = ready_ = written_ = offset;
-    limit_ = offset + capacity;
-    return true;
+    Status status = flush();
+    if (!status.ok()) return status;
+    windowStart_ = filledEnd_ = placedEnd_ = offset;
+    windowEnd_ = offset + capacity;
+    return {};
 }
 
-// Reads the target from ready_ on, at least up to `until`.
-bool TargetWriter::readAhead(uint32_t until) {
-    const uint32_t n = std::min(std::max(until - ready_, readChunk), limit_ - ready_);
-    uint8_t* into = held_ + (ready_ - start_);
-    if (!target_.seek(ready_)) {
-        error = systemError(FileAction::Position, path_);
-        return false;
-    }
+// Reads the target from filledEnd_ on, at least up to `until`.
+Status TargetWriter::readAhead(uint32_t until) {
+    const uint32_t n = std::min(std::max(until - filledEnd_, readChunk), windowEnd_ - filledEnd_);
+    uint8_t* into = window_ + (filledEnd_ - windowStart_);
+    if (!target_.seek(filledEnd_)) return failure(systemError(FileAction::Position, path_));
     const int64_t got = target_.read(into, n);
-    if (got < 0) {
-        error = systemError(FileAction::Read, path_);
-        return false;
-    }
+    if (got < 0) return failure(systemError(FileAction::Read, path_));
     // Fewer bytes arrive only at the target's end; beyond it the bytes are zero once written.
     std::memset(into + got, 0, static_cast<size_t>(n - got));
-    ready_ += n;
-    return true;
+    filledEnd_ += n;
+    return {};
 }
 
-bool TargetWriter::flush() {
-    const bool holding = limit_ != 0;
-    limit_ = 0;
-    if (!holding || written_ == start_) return true;
-    if (!target_.seek(start_)) {
-        error = systemError(FileAction::Position, path_);
-        return false;
-    }
-    if (!target_.write(held_, written_ - start_)) {
-        error = systemError(FileAction::Write, path_);
-        return false;
-    }
-    return true;
+Status TargetWriter::flush() {
+    const bool holding = windowEnd_ != 0;
+    windowEnd_ = 0;
+    if (!holding || placedEnd_ == windowStart_) return {};
+    if (!target_.seek(windowStart_)) return failure(systemError(FileAction::Position, path_));
+    if (!target_.write(window_, placedEnd_ - windowStart_)) return failure(systemError(FileAction::Write, path_));
+    return {};
 }
 
 }  // namespace patch

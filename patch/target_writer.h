@@ -1,5 +1,5 @@
 // Writes records into a target file with few system calls: records that land close together are
-// gathered in one buffer holding a stretch of the target, and the stretch is written at once. The
+// gathered in one buffer holding a window of the target, and the window is written at once. The
 // gaps between them are first read from the target (read as zero beyond its end, which is what a
 // later write there leaves), so the result equals writing each record in turn, overlaps and
 // growth included. Only bytes up to the last one a record wrote are written back, so the target
@@ -19,11 +19,11 @@ public:
     // Errors name `path`, which must outlive the writer. Without memory for its 1 MB buffer the
     // first record fails with notEnoughMemoryText, before anything is written.
     TargetWriter(platform::File& target, const std::string& path);
-    bool flush() override;
+    Status flush() override;
 
 private:
-    bool makeRoom(uint32_t offset, uint32_t length) override;
-    bool readAhead(uint32_t until);
+    Status makeRoom(uint32_t offset, uint32_t length) override;
+    Status readAhead(uint32_t until);
 
     platform::File& target_;
     const std::string& path_;

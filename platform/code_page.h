@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The text converted with the system code page, as UTF-8; every byte is some character there.
-// Empty when the system cannot convert it.
+// Converts text in the system code page to UTF-8; every byte is some character there. Returns an
+// empty string when the system cannot convert it.
 std::string fromSystemCodePage(std::string_view text);
 
 }  // namespace platform

@@ -7,15 +7,16 @@
 
 namespace platform {
 
-// The last error of the calling thread's file operation (GetLastError / errno).
+// Returns the last error of the calling thread's file operation (GetLastError / errno).
 int lastError();
-// The system's text for an error code, without a trailing line break or full stop.
+// Returns the system's text for an error code, without a trailing line break or full stop.
 std::string errorText(int code);
-// True when the system refused `path` (to be opened, written or created in its folder) for want
-// of rights, with the error `code`: someone with administrator rights could do it. Not for a
-// file marked read-only or a folder, which the system refuses with the same code on Windows.
+// Returns true when the system refused `path` (to be opened, written or created in its folder) for
+// want of rights, with the error `code`: someone with administrator rights could do it. Returns
+// false for a file marked read-only or a folder, which the system refuses with the same code on
+// Windows.
 bool refusedForRights(int code, const char* path);
-// True when `code` says the system refuses writing there at all (no rights, a read-only or
+// Returns true when `code` says the system refuses writing there at all (no rights, a read-only or
 // protected file or folder, read-only media), rather than that the file is busy or missing.
 bool refusedWriting(int code);
 
@@ -52,7 +53,7 @@ public:
     bool write(const void* source, uint32_t n);
     // Moves the position; a position beyond the end is allowed (a write there grows the file).
     bool seek(int64_t offset, From from = From::Begin);
-    // Size in bytes, or -1 on error.
+    // Returns the size in bytes, or -1 on error.
     int64_t size();
     // Closes the file and reports whether the system accepted the close.
     bool close();
@@ -62,7 +63,7 @@ private:
     intptr_t handle_ = invalid;
 };
 
-// Directory-entry helpers; they answer false or -1 instead of failing.
+// These helpers answer questions about directory entries with false or -1 instead of failing.
 bool isRegularFile(const char* path);  // exists and is not a directory
 int64_t fileSize(const char* path);
 // Copies a file onto a path, replacing a file that is there.

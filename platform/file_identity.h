@@ -12,10 +12,11 @@ struct FileIdentity {
     bool operator==(const FileIdentity& other) const { return volume == other.volume && file == other.file; }
 };
 
-// False when the system cannot say (the path names nothing, or no access to its folder).
+// Gives the identity of the file `path` names. Returns false when the system cannot say (the path
+// names nothing, or no access to its folder).
 bool fileIdentity(const char* path, FileIdentity& identity);
 
-// True when both paths name one existing file.
+// Returns true when both paths name one existing file.
 bool sameFile(const char* a, const char* b);
 
 }  // namespace platform

@@ -7,14 +7,14 @@ namespace platform {
 
 using HeapHandle = void*;
 
-// A new heap with no options, no initial commitment and no maximum; null on failure.
+// Creates a heap with no options, no initial commitment and no maximum; returns null on failure.
 HeapHandle heapCreate();
-// A zero-filled block from the heap, or null. Not serialised: one thread allocates.
+// Returns a zero-filled block from the heap, or null. Not serialised: one thread allocates.
 void* heapAllocZeroed(HeapHandle heap, size_t size);
 // Releases the heap and every block in it.
 void heapDestroy(HeapHandle heap);
 
-// Bytes the heap holds for its blocks, bookkeeping included (for benchmarks).
+// Returns how many bytes the heap holds for its blocks, bookkeeping included (for benchmarks).
 size_t heapFootprint(HeapHandle heap);
 
 }  // namespace platform

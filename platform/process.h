@@ -26,7 +26,7 @@ enum class Start {
     Failed,    // lastError() says why
 };
 
-// The command line as the system keeps it, in UTF-8.
+// Returns the command line as the system keeps it, in UTF-8.
 std::string commandLine();
 
 ProcessId currentProcess();

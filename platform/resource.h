@@ -11,11 +11,12 @@ struct ResourceData {
     uint32_t size = 0;
 };
 
-// The RT_RCDATA resource `name` (a zero-terminated name, or an integer identifier below 0x10000
-// passed in its place) of the module `module`. False when it cannot be found or loaded.
+// Finds the RT_RCDATA resource `name` (a zero-terminated name, or an integer identifier below
+// 0x10000 passed in its place) of the module `module`. Returns false when it cannot be found or
+// loaded.
 bool findDataResource(uintptr_t module, const char* name, ResourceData& found);
 
-// POSIX builds only: makes `data` findable as the resource `name` of `module` (for tests).
+// Makes `data` findable as the resource `name` of `module` (POSIX builds only, for tests).
 void addDataResource(uintptr_t module, const char* name, ResourceData data);
 
 }  // namespace platform

@@ -13,13 +13,13 @@ namespace platform {
 // for it); elsewhere nothing. Call it first thing in WinMain.
 void loadDllsFromSystemFolderOnly();
 
-// The system's DLL `name` (e.g. L"winmm.dll") from the system folder, never from anywhere else,
-// as a module handle; 0 when it cannot be loaded. The DLL stays loaded for the life of the
-// process.
+// Loads the system's DLL `name` (e.g. L"winmm.dll") from the system folder, never from anywhere
+// else, and returns its module handle; 0 when it cannot be loaded. The DLL stays loaded for the
+// life of the process.
 uintptr_t loadSystemLibrary(const wchar_t* name);
 
-// What loadSystemLibrary does where the system lacks SetDefaultDllDirectories: loads the DLL by
-// its full path in the system folder (GetSystemDirectoryW).
+// Does what loadSystemLibrary does where the system lacks SetDefaultDllDirectories: loads the DLL
+// by its full path in the system folder (GetSystemDirectoryW).
 uintptr_t loadSystemLibraryByPath(const wchar_t* name);
 
 }  // namespace platform

@@ -5,5 +5,5 @@
 #include <string>
 #include <vector>
 
-// The tool's arguments, the program's name first. Returns the process's exit code.
+// Runs the tool with its arguments, the program's name first. Returns the process's exit code.
 int toolMain(const std::vector<std::string>& arguments);

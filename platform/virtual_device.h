@@ -13,15 +13,16 @@ void setPosition(uint32_t bytes);     // what WaveOut::position reports from now
 bool isOpen();
 bool isPlaying();                     // play() succeeded and close() has not run since
 int openCount();                      // devices opened so far
-// The buffer as it was when play() started it (empty before the first play).
+// Returns the buffer as it was when play() started it (empty before the first play).
 std::vector<uint8_t> bufferAtPlay();
 // Forgets the counters and the refusal; the position goes back to 0.
 void reset();
 
-// The sleep gate. While closed, every sleepMs waits for a permit instead of sleeping.
+// Closes the sleep gate. While it is closed, every sleepMs waits for a permit instead of sleeping.
 void closeSleepGate();
 void openSleepGate();                 // lets every sleeper go and sleeps run normally again
-// Until a thread waits at the gate; false when every thread started has ended, or after 10 s.
+// Waits until a thread waits at the gate; returns false when every thread started has ended, or
+// after 10 s.
 bool waitForSleeper();
 // Lets n sleeps end, one after the other, each time waiting for the thread to come back to the
 // gate. False if it ended instead, or did not come back within 10 s.

@@ -24,7 +24,8 @@ public:
     // Starts playing the prepared buffer, looping for ever. False on error (also when the
     // device is not open).
     bool play();
-    // Bytes played since play(); keeps growing as the buffer loops (wraps at 2^32).
+    // Returns how many bytes were played since play(); the count keeps growing as the buffer loops
+    // (wraps at 2^32).
     uint32_t position();
     // Stops playing, releases the buffer and closes the device; nothing when it is closed.
     void close();

@@ -1,4 +1,4 @@
-// Reading a file whole into memory, in one place for the program and the tools.
+// Reads a file whole into memory, in one place for the program and the tools.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -39,11 +39,11 @@ private:
 // NoMemory and an empty content, never the end of the program.
 WholeFile readWholeFile(const char* path, FileContent& content, uint64_t maxSize = UINT64_MAX);
 
-// The same into a vector, for the tools. There, as for any vector, memory that cannot be had
+// Reads the same into a vector, for the tools. There, as for any vector, memory that cannot be had
 // ends the program.
 WholeFile readWholeFile(const char* path, std::vector<uint8_t>& bytes, uint64_t maxSize = UINT64_MAX);
 
-// Why a file was not read, for a message after its name: the system's text for Failed (taken
+// Says why a file was not read, for a message after its name: the system's text for Failed (taken
 // from lastError(), so ask at once), a plain reason for the others.
 std::string readFailureText(WholeFile outcome);
 

@@ -59,7 +59,7 @@ extern const ElevationServices SystemElevation;
 // system could not create Form1's window or one of its controls.
 bool BuildMainForm(MainForm*& instance);
 
-// The program after its entry: reads the command line, waits for the earlier instance that
+// Runs the program after its entry: reads the command line, waits for the earlier instance that
 // started it again as administrator to end, builds the main form and runs it until it closes.
-// The exit code.
+// Returns the exit code.
 int RunProgram(const ElevationServices& elevation);

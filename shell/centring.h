@@ -11,10 +11,10 @@ struct ScreenPoint {
     int32_t x, y;
 };
 
-// The first monitor whose rectangle contains the pointer; primary when none does.
+// Returns the first monitor whose rectangle contains the pointer; the primary one when none does.
 ScreenRect MonitorUnderPointer(const std::vector<ScreenRect>& monitors, ScreenPoint pointer,
                                const ScreenRect& primary);
 
-// The top-left corner that centres a window of width x height on the monitor; the halves are
-// truncated toward zero.
+// Returns the top-left corner that centres a window of width x height on the monitor; the halves
+// are truncated toward zero.
 ScreenPoint CentredOrigin(const ScreenRect& monitor, int32_t width, int32_t height);

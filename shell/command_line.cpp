@@ -10,8 +10,8 @@ const char afterMarker[] = "--after=";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A decimal number from `text` up to `end` (or the text's end) no greater than `limit`; false
-// for anything else.
+// Reads a decimal number from `text` up to `end` (or the text's end) no greater than `limit`;
+// returns false for anything else.
 bool readNumber(const char*& text, char end, uint64_t limit, uint64_t& value) {
     value = 0;
     const char* start = text;
@@ -24,7 +24,7 @@ bool readNumber(const char*& text, char end, uint64_t limit, uint64_t& value) {
     return text != start;
 }
 
-// The decimal digits of `value`.
+// Returns the decimal digits of `value`.
 std::string decimal(uint64_t value) {
     char text[21];
     char* first = text + sizeof text - 1;
@@ -34,7 +34,7 @@ std::string decimal(uint64_t value) {
     return first;
 }
 
-// ID:CREATIONTIME, as RestartParameters writes it.
+// Reads ID:CREATIONTIME, as RestartParameters writes it.
 bool readProcessId(const char* text, platform::ProcessId& process) {
     uint64_t id = 0, created = 0;
     if (!readNumber(text, ':', UINT32_MAX, id) || !readNumber(++text, '\0', UINT64_MAX, created)) return false;

@@ -14,22 +14,24 @@
 // backslashes stand for themselves.
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
-// An argument as a command line carries it, in double quotes, so that SplitCommandLine gives it
-// back unchanged: "C:\Program Files\Game\data.bin".
+// Quotes an argument as a command line carries it, in double quotes, so that SplitCommandLine gives
+// it back unchanged: "C:\Program Files\Game\data.bin".
 std::string QuoteArgument(const std::string& argument);
 
 // What the program was started with: nothing, the one file to select at once (dropped on the
 // program's icon, or `fix.exe game.bin`), or that file after the marker by which an earlier
 // instance started the program again as administrator. Anything else selects nothing.
 struct StartArguments {
-    std::string file;         // a full path (a relative one is taken from the current folder); empty: none
+    // A full path (a relative one is taken from the current folder); empty for none.
+    std::string file;
     bool restarted = false;   // started again by an earlier instance, which has to end first
     platform::ProcessId earlier;
 };
 
-// From the words of the command line (SplitCommandLine), the program's name first.
+// Reads the start arguments from the words of the command line (SplitCommandLine), the program's
+// name first.
 StartArguments ReadStartArguments(const std::vector<std::string>& words);
 
-// The parameters that start the program again for `target`, after the instance `self` has
+// Returns the parameters that start the program again for `target`, after the instance `self` has
 // ended: --after=ID:CREATIONTIME "TARGET".
 std::string RestartParameters(const std::string& target, const platform::ProcessId& self);

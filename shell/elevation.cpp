@@ -1,11 +1,11 @@
 #include "shell/elevation.h"
 
-#include "patch/texts.h"
+#include "messages/messages.h"
 #include "platform/file.h"
 #include "shell/command_line.h"
 
 std::string RestartQuestion(const std::string& target) {
-    return patch::needsAdministratorText(target) + " Start the patch again as administrator?";
+    return messages::needsAdministratorText(target) + " Start the patch again as administrator?";
 }
 
 ElevationOffer OfferElevation(const patch::Status& status, const std::string& target, bool restarted,

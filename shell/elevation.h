@@ -1,4 +1,4 @@
-// Offering to start the patch again as administrator when the system refused to open the target
+// Offers to start the patch again as administrator when the system refused to open the target
 // for want of rights. Portable: what it asks of the system and of the user comes in a record, the
 // system's own in the program (elevation_services.cpp), stand-ins in tests.
 #pragma once
@@ -9,7 +9,7 @@
 
 struct ElevationServices {
     platform::AdministratorRights (*rights)();
-    // A question with the buttons Yes and No; true for Yes.
+    // Asks a question with the buttons Yes and No; true for Yes.
     bool (*askYesNo)(const std::string& question);
     void (*tell)(const std::string& message);
     // Starts the program again as administrator with `parameters`; the reason on Failed.
@@ -22,13 +22,14 @@ enum class ElevationOffer {
     Restarted,  // the program runs again as administrator: this window closes
 };
 
-// "X cannot be changed without administrator rights. Start the patch again as administrator?"
+// Returns "X cannot be changed without administrator rights. Start the patch again as
+// administrator?"
 std::string RestartQuestion(const std::string& target);
 
-// After `status`, the outcome of opening `target` for writing: when the system refused it for
-// want of rights, this program runs without them and the system can give them, asks the user,
-// and on Yes starts the program again as administrator for the target, to begin once `self` has
-// ended. Not for a program that was itself started again so (`restarted`): its rights were all
-// the system gave. A start that fails is told, naming the reason.
+// Acts on `status`, the outcome of opening `target` for writing: when the system refused it for
+// want of rights, this program runs without them and the system can give them, asks the user, and
+// on Yes starts the program again as administrator for the target, to begin once `self` has ended.
+// Makes no offer for a program that was itself started again so (`restarted`): its rights were all
+// the system gave. Tells a start that fails, naming the reason.
 ElevationOffer OfferElevation(const patch::Status& status, const std::string& target, bool restarted,
                               const platform::ProcessId& self, const ElevationServices& services);

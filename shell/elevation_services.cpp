@@ -12,7 +12,8 @@ bool askYesNo(const std::string& question) { return gui::askYesNo(question.c_str
 
 void tell(const std::string& message) { gui::showMessage(message.c_str()); }
 
-// In the start directory, where the new instance finds BaseName.txt and BaseName.xm too.
+// Starts the program again in the start directory, where the new instance finds BaseName.txt and
+// BaseName.xm too.
 platform::Start restart(const std::string& parameters, std::string& reason) {
     gui::Form* window = gui::mainWindow();
     platform::Start started = platform::startAsAdministrator(

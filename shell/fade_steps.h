@@ -8,11 +8,11 @@ constexpr uint8_t FadeStep = 5;
 // A close request is accepted once the opacity has come down to this value or below.
 constexpr uint8_t ClosingOpacity = 10;
 
-// A fade-in tick at this opacity: the next opacity, or nothing once the window is opaque (the
-// fade-in is complete and its timer stops). From 0, 51 ticks reach 255; the 52nd stops.
+// Returns the opacity after a fade-in tick at this opacity, or nothing once the window is opaque
+// (the fade-in is complete and its timer stops). From 0, 51 ticks reach 255; the 52nd stops.
 std::optional<uint8_t> FadeInStep(uint8_t opacity);
 
-// A fade-out tick: the next opacity, or nothing once the window may close (the tick asks to
+// Returns the opacity after a fade-out tick, or nothing once the window may close (the tick asks to
 // close). From 255, 49 ticks reach 10; the 50th asks.
 std::optional<uint8_t> FadeOutStep(uint8_t opacity);
 

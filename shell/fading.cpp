@@ -1,4 +1,4 @@
-// Fading the window in after start-up and out before it closes: the ticks of the two timers and
+// Fades the window in after start-up and out before it closes: the ticks of the two timers and
 // the close handler. The steps themselves are in fade_steps.cpp.
 #include "platform/file.h"
 #include "shell/fade_steps.h"

@@ -4,6 +4,6 @@
 #include <cstdint>
 #include <string>
 
-// programSize: the whole program file in bytes, patch included. The last line always names
-// BaseName + ".exe", whatever the program file's real extension is.
+// Returns the memo's default text; programSize is the whole program file in bytes, patch included.
+// The last line always names BaseName + ".exe", whatever the program file's real extension is.
 std::string DefaultMemoText(const std::string& baseName, int64_t programSize);

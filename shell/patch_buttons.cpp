@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "gui/application.h"
+#include "messages/messages.h"
+#include "patch/backup_path.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
 #include "patch/record_table.h"
 #include "patch/target_backup.h"
-#include "patch/texts.h"
+#include "patch/verdict.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -18,6 +20,7 @@
 #include "shell/elevation.h"
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
+#include "shell/window_texts.h"
 
 namespace {
 
@@ -25,28 +28,29 @@ namespace {
 // the target as the file the patch was made for, so that the result can be read back.
 std::optional<patch::FileSum> ExpectedResult;
 
-// With the patch's check data, which file the target is: the right file is selected, a file
-// already patched is not, another file only if the user says so. False when it is not selected.
-bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
-    patch::Match match;
-    uint64_t size = 0;
-    patch::FileError error;
-    if (!patch::matchFile(target, check, match, size, error)) {
-        gui::showMessage(patch::errorMessage(error).c_str());
+// Acts on the verdict on the target: the right file is selected, and so is any file of a patch
+// without check data; a file already patched is not, another file only if the user says so.
+// Returns false when the target is not selected.
+bool AcceptTarget(const std::string& target, const std::optional<patch::CheckData>& check) {
+    patch::Verdict verdict;
+    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok()) {
+        gui::showMessage(patch::errorMessage(status.error).c_str());
         return false;
     }
-    switch (match) {
-    case patch::Match::Original:
-        ExpectedResult = check.modified;
+    switch (verdict.kind) {
+    case patch::Verdict::Kind::Unchecked:
         return true;
-    case patch::Match::Modified:
-        gui::showMessage(patch::alreadyPatchedText);
+    case patch::Verdict::Kind::Original:
+        ExpectedResult = check->modified;
+        return true;
+    case patch::Verdict::Kind::Patched:
+        gui::showMessage(messages::alreadyPatchedText);
         return false;
-    case patch::Match::Other:
+    case patch::Verdict::Kind::Other:
         break;
     }
-    const std::string question = std::string(patch::notMadeForText) + " Patch it anyway?\n\n" +
-                                 patch::sizesText(size, check.original.size);
+    const std::string question = std::string(messages::notMadeForText) + " Patch it anyway?\n\n" +
+                                 messages::sizesText(verdict.size, check->original.size);
     return gui::askYesNo(question.c_str());
 }
 
@@ -54,7 +58,7 @@ bool AcceptTarget(const std::string& target, const patch::CheckData& check) {
 // either way: an older self copy may still be there to read.
 void MakeOrReportSelfCopy(const std::string& program) {
     platform::setCurrentDirectory(StartDirectory);
-    if (!MakeSelfCopy(program)) gui::showMessage(patch::selfCopyNotCreatedText(program).c_str());
+    if (!MakeSelfCopy(program)) gui::showMessage(SelfCopyNotCreatedText(program).c_str());
 }
 
 // RecordGrid's rows: the record table, whose row r holds record r + 1 (number, offset, last
@@ -85,19 +89,20 @@ patch::RecordTable& NewListing(gui::StringGrid& grid) {
     return table;
 }
 
-// The target backup that "Create a backup copy of the file" asks for. A different file already
-// there is replaced only if the user says so (kept, it is the way back); when no backup can be
-// made, the user decides whether to patch without one. False when nothing is to be patched.
+// Makes the target backup that "Create a backup copy of the file" asks for. A different file
+// already there is replaced only if the user says so (kept, it is the way back); when no backup can
+// be made, the user decides whether to patch without one. Returns false when nothing is to be
+// patched.
 bool MakeTargetBackup(const std::string& target) {
     if (patch::existingBackup(target) == patch::ExistingBackup::Different &&
-        !gui::askYesNo(patch::replaceBackupQuestion(target).c_str()))
+        !gui::askYesNo(messages::replaceBackupQuestion(target).c_str()))
         return true;
     if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
-        gui::showMessage(patch::backupCreatedText(target).c_str());
+        gui::showMessage(messages::backupCreatedText(target).c_str());
         return true;
     }
-    gui::showMessage(patch::backupNotCreatedText(target).c_str());
-    return gui::askYesNo(patch::patchWithoutBackupQuestion);
+    gui::showMessage(messages::backupNotCreatedText(target).c_str());
+    return gui::askYesNo(PatchWithoutBackupQuestion);
 }
 
 // Shows why an engine step on `target` failed: "Wrong IPS file!" (which also clears
@@ -106,7 +111,7 @@ bool MakeTargetBackup(const std::string& target) {
 // administrator; this window then closes.
 void ReportFailure(const patch::Status& status, const std::string& target) {
     if (status.kind == patch::Status::Kind::WrongHeader) {
-        gui::showMessage(patch::wrongIpsText);
+        gui::showMessage(messages::wrongIpsText);
         FileSelected = 0;
         return;
     }
@@ -123,16 +128,16 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
     }
 }
 
-// "Select file" once the target is chosen: a fresh self copy, the patch located in it and every
-// record listed, with the target opened for writing but not written, so that a damaged patch or
-// an unwritable target is refused before "Patch!" changes anything. The program's own files are
-// refused as the target before anything is done.
+// Selects the target once it is chosen: makes a fresh self copy, locates the patch in it and lists
+// every record, with the target opened for writing but not written, so that a damaged patch or an
+// unwritable target is refused before "Patch!" changes anything. Refuses the program's own files as
+// the target before anything is done.
 void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
     // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
     const std::string program = platform::programPath();
-    if (std::string refusal = OwnFileRefusal(target, program, SelfCopyPlacesOf(program)); !refusal.empty()) {
-        gui::showMessage(refusal.c_str());
+    if (const OwnFile own = OwnFileOf(target, program, SelfCopyPlacesOf(program)); own != OwnFile::None) {
+        gui::showMessage(OwnFileRefusal(target, own).c_str());
         return;
     }
     FileSelected = 1;
@@ -140,14 +145,14 @@ void SelectTarget(MainForm& self) {
     MakeOrReportSelfCopy(program);
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
-    patch::Status status = patch::listPatch(SelfCopyPath(), target, &table, &check);
+    patch::Status status = patch::checkPatchAndTarget(SelfCopyPath(), target, &table, &check);
     if (!status.ok()) {
         ReportFailure(status, target);
         // "Patch!" would only meet the same failure: a new selection is needed.
         FileSelected = 0;
         return;
     }
-    if (check && !AcceptTarget(target, *check)) {
+    if (!AcceptTarget(target, check)) {
         FileSelected = 0;
         return;
     }
@@ -158,7 +163,7 @@ void SelectTarget(MainForm& self) {
 
 }  // namespace
 
-// "Select file": the user chooses the target, which is then selected.
+// Handles "Select file": the user chooses the target, which is then selected.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     FileSelected = 0;
@@ -177,9 +182,9 @@ void MainForm::SelectButtonClick(gui::Object&) {
     SelectTarget(self);
 }
 
-// Once the window is shown: the file the program was started with (dropped on its icon, or
-// named in a console, or passed on by the instance that started it again as administrator) is
-// selected as "Select file" selects the file chosen in the dialog.
+// Selects, once the window is shown, the file the program was started with (dropped on its icon, or
+// named in a console, or passed on by the instance that started it again as administrator), as
+// "Select file" selects the file chosen in the dialog.
 void MainForm::Form1Show(gui::Object&) {
     MainForm& self = *MainFormInstance;
     if (Arguments.file.empty()) return;
@@ -188,9 +193,9 @@ void MainForm::Form1Show(gui::Object&) {
     SelectTarget(self);
 }
 
-// "Patch!": backs the target up when asked, then writes every record of the self copy's patch
-// into it (after checking that the whole patch can be read), deletes the self copy and reports
-// completion.
+// Handles "Patch!": backs the target up when asked, then writes every record of the self copy's
+// patch into it (after checking that the whole patch can be read), deletes the self copy and
+// reports completion.
 void MainForm::PatchButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
     if (!FileSelected) {
@@ -213,8 +218,13 @@ void MainForm::PatchButtonClick(gui::Object&) {
     }
     // The right file must now be the file the patch makes.
     if (ExpectedResult) {
-        if (const std::string problem = patch::patchedFileProblem(target, *ExpectedResult); !problem.empty()) {
-            gui::showMessage(problem.c_str());
+        bool asMade = false;
+        if (const patch::Status read = patch::readBack(target, *ExpectedResult, asMade); !read.ok()) {
+            gui::showMessage(patch::errorMessage(read.error).c_str());
+            return;
+        }
+        if (!asMade) {
+            gui::showMessage(messages::notAsPatchedText(target).c_str());
             return;
         }
     }
@@ -223,5 +233,5 @@ void MainForm::PatchButtonClick(gui::Object&) {
     self.PatchButton->setEnabled(false);
     self.Label1->setText("     Status: done!");
     self.Label1->setTextColour(0x8000);
-    gui::showMessage(patch::completedText);
+    gui::showMessage(messages::completedText);
 }

@@ -7,12 +7,16 @@ std::string BaseName(const std::string& programPath) {
     return platform::withoutExtension(platform::fileNameOf(programPath));
 }
 
-std::string OwnFileRefusal(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies) {
-    if (platform::sameFile(target.c_str(), program.c_str()))
-        return target + " is this patch program itself: it cannot be patched. Please choose the file to patch.";
+OwnFile OwnFileOf(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies) {
+    if (platform::sameFile(target.c_str(), program.c_str())) return OwnFile::Program;
     if (platform::sameFile(target.c_str(), selfCopies.beside.c_str()) ||
         (!selfCopies.temporary.empty() && platform::sameFile(target.c_str(), selfCopies.temporary.c_str())))
-        return target + " is the copy of this patch program that the patch is read from: it cannot be patched. "
-                        "Please choose the file to patch.";
-    return {};
+        return OwnFile::SelfCopy;
+    return OwnFile::None;
+}
+
+std::string OwnFileRefusal(const std::string& target, OwnFile own) {
+    const char* what = own == OwnFile::Program ? " is this patch program itself"
+                                               : " is the copy of this patch program that the patch is read from";
+    return target + what + ": it cannot be patched. Please choose the file to patch.";
 }

@@ -4,13 +4,18 @@
 
 #include "shell/self_copy.h"
 
-// The program file's name without its folder and its last extension: it names the optional
+// Returns the program file's name without its folder and its last extension: it names the optional
 // BaseName.txt and BaseName.xm files and is the window's caption. "C:\games\patch.exe" gives
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);
 
-// The message that refuses target as the file to patch when it is the program file or a self copy
-// (any of the places one may be made, which making it would overwrite): patching either would
-// destroy the patch itself. Files are compared by identity, so another spelling, a short name or a
-// hard link of either is refused too. Empty for any other file.
-std::string OwnFileRefusal(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies);
+// Which of the program's own files a target is: patching the program file or a self copy (in any
+// of the places one may be made, which making it would overwrite) would destroy the patch itself.
+enum class OwnFile { None, Program, SelfCopy };
+
+// Tells whether `target` is one of the program's own files. Files are compared by identity, so
+// another spelling, a short name or a hard link of either counts too.
+OwnFile OwnFileOf(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies);
+
+// Returns the message that refuses `target` as the file to patch, for `own` other than None.
+std::string OwnFileRefusal(const std::string& target, OwnFile own);

@@ -1,6 +1,6 @@
 #include "shell/self_copy.h"
 
-#include "patch/texts.h"
+#include "patch/backup_path.h"
 #include "platform/file.h"
 #include "platform/path.h"
 

@@ -16,6 +16,7 @@ SelfCopyPlaces SelfCopyPlacesOf(const std::string& program);
 // it could be made nowhere.
 bool MakeSelfCopy(const std::string& program);
 
-// The self copy that MakeSelfCopy made last; after it could be made nowhere, the place beside the
-// program, where an older self copy may lie. Before any, the place beside the running program.
+// Returns the self copy that MakeSelfCopy made last; after it could be made nowhere, the place
+// beside the program, where an older self copy may lie. Before any, the place beside the running
+// program.
 std::string SelfCopyPath();

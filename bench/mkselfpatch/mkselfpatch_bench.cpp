@@ -73,10 +73,7 @@ const Inputs& inputs() {
 }
 
 void readBoth(Bytes& a, Bytes& b) {
-    std::string reason;
-    int error = 0;
-    if (!mkselfpatch::readWholeFile(inputs().original, a, reason, error) ||
-        !mkselfpatch::readWholeFile(inputs().modified, b, reason, error))
+    if (!mkselfpatch::readWholeFile(inputs().original, a).ok() || !mkselfpatch::readWholeFile(inputs().modified, b).ok())
         std::abort();
 }
 
@@ -105,9 +102,7 @@ void CreatePatch(benchmark::State& state) {
         Bytes a, b;
         readBoth(a, b);
         mkselfpatch::Encoded e = mkselfpatch::encodePatch(a, b);
-        std::string problem;
-        if (e.status != mkselfpatch::Encoded::Status::Ok ||
-            !mkselfpatch::verifyPatch(e.patch.bytes, a, b, problem))
+        if (e.status != mkselfpatch::Encoded::Status::Ok || !mkselfpatch::verifyPatch(e.patch.bytes, a, b).ok())
             std::abort();
         patchSize = e.patch.bytes.size();
         records = e.patch.records;
@@ -139,10 +134,7 @@ void SelfCheckOnly(benchmark::State& state) {
     Bytes a, b;
     readBoth(a, b);
     Bytes patch = mkselfpatch::encodePatch(a, b).patch.bytes;
-    for (auto _ : state) {
-        std::string problem;
-        benchmark::DoNotOptimize(mkselfpatch::verifyPatch(patch, a, b, problem));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(mkselfpatch::verifyPatch(patch, a, b).ok());
 }
 
 BENCHMARK(ReadBothFiles)->Unit(benchmark::kMillisecond);

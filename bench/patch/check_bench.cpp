@@ -10,6 +10,7 @@
 
 #include "patch/crc32.h"
 #include "patch/file_sum.h"
+#include "patch/verdict.h"
 
 namespace {
 
@@ -35,11 +36,9 @@ void matchTarget(benchmark::State& state) {
     BenchFile file(size);
     patch::CheckData data;
     data.original.size = size;  // the size matches, so the whole file is read
-    patch::Match match;
-    uint64_t targetSize;
-    patch::FileError error;
+    patch::Verdict verdict;
     for (auto _ : state)
-        if (!patch::matchFile(file.path, data, match, targetSize, error)) state.SkipWithError("read failed");
+        if (!patch::judgeTarget(file.path, data, verdict).ok()) state.SkipWithError("read failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 BENCHMARK(matchTarget)->Arg(16)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -103,7 +103,7 @@ void Locate300KB(benchmark::State& state) {
 BENCHMARK(Locate300KB)->Unit(benchmark::kMicrosecond);
 
 void List100k(benchmark::State& state) {
-    for (auto _ : state) check(patch::listPatch(files().large, files().target, nullptr), state);
+    for (auto _ : state) check(patch::checkPatchAndTarget(files().large, files().target, nullptr), state);
 }
 BENCHMARK(List100k)->Unit(benchmark::kMillisecond);
 

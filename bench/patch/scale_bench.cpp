@@ -107,7 +107,7 @@ struct Counter final : patch::RecordSink {
 void ListScattered(benchmark::State& state) {
     const std::string& c = files().container(state.range(0));
     Counter sink;
-    for (auto _ : state) check(patch::listPatch(c, files().target, &sink), state);
+    for (auto _ : state) check(patch::checkPatchAndTarget(c, files().target, &sink), state);
     benchmark::DoNotOptimize(sink.sum);
     perRecord(state);
 }

@@ -222,8 +222,8 @@ TEST_P(MkselfpatchEncoder, RoundTripsAndStaysSmall) {
                                 [](const patch::Record& r) { return r.isRle(); }),
                   c.rleRecords);
     }
-    std::string problem;
-    EXPECT_TRUE(mkselfpatch::verifyPatch(e.patch.bytes, p.original, p.modified, problem)) << problem;
+    const patch::Status check = mkselfpatch::verifyPatch(e.patch.bytes, p.original, p.modified);
+    EXPECT_TRUE(check.ok()) << check.error.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MkselfpatchEncoder, testing::ValuesIn(cases), [](const auto& p) {
@@ -301,21 +301,22 @@ TEST(MkselfpatchSize, MatchesTheSmallestPatchOnSmallPairs) {
 TEST(MkselfpatchSelfCheck, CatchesAPatchThatIsWrong) {
     Pair p = edits(4096, {10, 20, 3000});
     Bytes patch = mkselfpatch::encodePatch(p.original, p.modified).patch.bytes;
-    std::string problem;
-    ASSERT_TRUE(mkselfpatch::verifyPatch(patch, p.original, p.modified, problem));
+    ASSERT_TRUE(mkselfpatch::verifyPatch(patch, p.original, p.modified).ok());
 
     Bytes wrongByte = patch;
     wrongByte[5 + 5] ^= 1;  // first data byte
-    EXPECT_FALSE(mkselfpatch::verifyPatch(wrongByte, p.original, p.modified, problem));
-    EXPECT_NE(problem.find("differs from MODIFIED at position 0xA"), std::string::npos) << problem;
+    patch::Status check = mkselfpatch::verifyPatch(wrongByte, p.original, p.modified);
+    EXPECT_EQ(check.kind, patch::Status::Kind::Invalid);
+    EXPECT_NE(check.error.reason.find("differs from MODIFIED at position 0xA"), std::string::npos) << check.error.reason;
 
     Bytes cut(patch.begin(), patch.end() - 4);
-    EXPECT_FALSE(mkselfpatch::verifyPatch(cut, p.original, p.modified, problem));
-    EXPECT_NE(problem.find("before \"EOF\""), std::string::npos) << problem;
+    check = mkselfpatch::verifyPatch(cut, p.original, p.modified);
+    EXPECT_EQ(check.kind, patch::Status::Kind::Invalid);
+    EXPECT_NE(check.error.reason.find("before \"EOF\""), std::string::npos) << check.error.reason;
 
     Bytes grown = p.modified;
     grown.push_back(0);
-    EXPECT_FALSE(mkselfpatch::verifyPatch(patch, p.original, grown, problem));
+    EXPECT_FALSE(mkselfpatch::verifyPatch(patch, p.original, grown).ok());
 }
 
 }  // namespace

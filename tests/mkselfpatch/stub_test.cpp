@@ -17,10 +17,9 @@ Bytes image(std::initializer_list<uint8_t> body) {
 }
 
 TEST(MkselfpatchStubCheck, AcceptsAnImageEndingInZerosWithoutMarker) {
-    std::string problem;
     // "PATCH" itself may appear, as long as the four bytes before it are not all zero.
-    EXPECT_TRUE(mkselfpatch::checkStub(image({0, 0, 0, 1, 'P', 'A', 'T', 'C', 'H', 0, 0, 0, 0}), problem))
-        << problem;
+    const patch::Status status = mkselfpatch::checkStub(image({0, 0, 0, 1, 'P', 'A', 'T', 'C', 'H', 0, 0, 0, 0}));
+    EXPECT_TRUE(status.ok()) << status.error.reason;
 }
 
 TEST(MkselfpatchStubCheck, RefusesWhatThePatchProgramCouldNotRead) {
@@ -35,9 +34,9 @@ TEST(MkselfpatchStubCheck, RefusesWhatThePatchProgramCouldNotRead) {
         {image({0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H'}), "marker"},  // an already patched program
     };
     for (auto& b : bad) {
-        std::string problem;
-        EXPECT_FALSE(mkselfpatch::checkStub(b.stub, problem));
-        EXPECT_NE(problem.find(b.says), std::string::npos) << problem;
+        const patch::Status status = mkselfpatch::checkStub(b.stub);
+        EXPECT_EQ(status.kind, patch::Status::Kind::Invalid);
+        EXPECT_NE(status.error.reason.find(b.says), std::string::npos) << status.error.reason;
     }
 }
 

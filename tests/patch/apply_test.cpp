@@ -79,6 +79,31 @@ TEST(ApplyRecords, CutStreamWritesNothing) {
     }
 }
 
+// A sink that stops the walk says why: the step fails as a read of the patch file with the sink's
+// reason, and nothing is written.
+TEST(ApplyRecords, ASinkThatStopsSaysWhy) {
+    struct Stopper final : patch::RecordSink {
+        bool record(uint32_t number, const patch::Record&) override { return number < 2; }
+        std::string stopReason() const override { return "The listing is full"; }
+    };
+    Bytes bytes = encode({dataRecord(0, {1}), dataRecord(1, {2}), dataRecord(2, {3})});
+    addEnd(bytes);
+    TempFile patchFile(bytes);
+    platform::File p;
+    ASSERT_TRUE(p.open(patchFile.path().c_str(), platform::File::Mode::ReadWriteShared));
+    patch::RecordReader reader(p, patchFile.path(), 0);
+    const Bytes original = pattern(10, 5);
+    Bytes target = original;
+    patch::MemoryTarget into(target);
+    Stopper stopper;
+    const patch::Status s = patch::applyRecords(reader, into, &stopper);
+    ASSERT_EQ(s.kind, patch::Status::Kind::FileError);
+    EXPECT_EQ(s.error.action, patch::FileAction::Read);
+    EXPECT_EQ(s.error.path, patchFile.path());
+    EXPECT_EQ(s.error.reason, "The listing is full");
+    EXPECT_EQ(target, original);
+}
+
 // The file target over targets and spans of records several times what it gathers at once: gaps
 // just under and over what it reads rather than writing apart, records in order, reversed and
 // shuffled, overlapping, and growing the file.

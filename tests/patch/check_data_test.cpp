@@ -1,5 +1,5 @@
 // The CRC-32 against zlib's; the check data block: its round trip, its exact layout, and every kind
-// of damage counting as no block; and files told apart by it.
+// of damage counting as no block.
 #include "patch/check_data.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "patch/crc32.h"
-#include "patch/file_sum.h"
 #include "support/ips_bytes.h"
 
 namespace {
@@ -73,60 +72,6 @@ TEST(CheckData, DamagedOrMissingBlocksCountAsAbsent) {
         EXPECT_FALSE(patch::decodeCheckData(bytesOf(s), s.size(), read)) << s;
         EXPECT_EQ(read.original.size, 42u) << "left alone";
     }
-}
-
-}  // namespace
-
-namespace {
-
-using testing_ips::Bytes;
-
-TEST(FileSum, TellsOriginalModifiedAndOtherFiles) {
-    const Bytes original = testing_ips::filled(3 << 20, 0x11);  // several read blocks
-    Bytes modified = original;
-    modified[12345] = 0x22;
-    Bytes longer = original;
-    longer.push_back(0);
-    const Bytes sameSizeOther = Bytes(original.size(), 0x33);
-
-    testing_ips::TempFile o(original), m(modified);
-    patch::CheckData data;
-    patch::FileError error;
-    ASSERT_TRUE(patch::sumFile(o.path(), data.original, error));
-    ASSERT_TRUE(patch::sumFile(m.path(), data.modified, error));
-    EXPECT_EQ(data.original.size, original.size());
-    EXPECT_EQ(data.original.crc, ::crc32(0, original.data(), static_cast<uInt>(original.size())));
-
-    const struct {
-        Bytes content;
-        patch::Match match;
-    } cases[] = {{original, patch::Match::Original},
-                 {modified, patch::Match::Modified},
-                 {longer, patch::Match::Other},
-                 {sameSizeOther, patch::Match::Other},
-                 {Bytes{}, patch::Match::Other}};
-    for (const auto& c : cases) {
-        testing_ips::TempFile t(c.content);
-        patch::Match match = patch::Match::Original;
-        uint64_t size = 1;
-        ASSERT_TRUE(patch::matchFile(t.path(), data, match, size, error));
-        EXPECT_EQ(match, c.match) << c.content.size();
-        EXPECT_EQ(size, c.content.size());
-    }
-}
-
-TEST(FileSum, AMissingFileIsAnErrorNamingIt) {
-    testing_ips::TempFile t(Bytes{1});
-    const std::string missing = t.directory() + "/missing.bin";
-    patch::FileError error;
-    patch::FileSum sum;
-    EXPECT_FALSE(patch::sumFile(missing, sum, error));
-    EXPECT_EQ(error.action, patch::FileAction::Open);
-    EXPECT_EQ(error.path, missing);
-    patch::Match match;
-    uint64_t size;
-    EXPECT_FALSE(patch::matchFile(missing, patch::CheckData{}, match, size, error));
-    EXPECT_EQ(error.path, missing);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST(Engine, DamagedPatchLeavesTheTargetUntouched) {
         patch::Status s = patch::applyPatch(f.path(), t.path(), nullptr);
         expectFileError(s, patch::FileAction::Read, f.path(), "The file ends in the middle of the patch");
         EXPECT_EQ(t.content(), target);
-        s = patch::listPatch(f.path(), t.path(), nullptr);
+        s = patch::checkPatchAndTarget(f.path(), t.path(), nullptr);
         expectFileError(s, patch::FileAction::Read, f.path(), "The file ends in the middle of the patch");
     }
 }
@@ -243,7 +243,7 @@ TEST(Engine, MissingFilesAreOpenErrors) {
     std::string missing = t.directory() + "/missing.bin";
     using Step = patch::Status (*)(const std::string&, const std::string&, patch::RecordSink*);
     const Step list = [](const std::string& container, const std::string& target, patch::RecordSink* sink) {
-        return patch::listPatch(container, target, sink);
+        return patch::checkPatchAndTarget(container, target, sink);
     };
     for (Step step : {Step{patch::applyPatch}, list}) {
         expectFileError(step(f.path(), missing, nullptr), patch::FileAction::Open, missing,
@@ -258,18 +258,11 @@ TEST(Engine, ListingLeavesTheTargetAlone) {
     TempFile f(container(image(50), stream(encode({dataRecord(0, {1}), rleRecord(9000, 5, 1)}))));
     TempFile t(pattern(4, 0));
     Sink sink;
-    ASSERT_TRUE(patch::listPatch(f.path(), t.path(), &sink).ok());
+    ASSERT_TRUE(patch::checkPatchAndTarget(f.path(), t.path(), &sink).ok());
     EXPECT_EQ(sink.numbers, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(sink.records[1].offset, 9000u);
     EXPECT_EQ(sink.records[1].runLength, 5u);
     EXPECT_EQ(t.content(), pattern(4, 0));
-}
-
-TEST(Listing, HexText) {
-    const std::pair<uint32_t, const char*> cases[] = {
-        {0, "0"}, {10, "A"}, {15, "F"}, {16, "10"}, {4735, "127F"}, {0x454F46, "454F46"},
-        {0x100FFFD, "100FFFD"}, {0x0FFFFFFF, "FFFFFFF"}};
-    for (auto [value, text] : cases) EXPECT_EQ(patch::HexText(value), text) << value;
 }
 
 TEST(Listing, Rows) {
@@ -332,7 +325,7 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
         TempFile p(program, "patch.exe_backup");
         TempFile t(target, "data.bin");
         std::optional<patch::CheckData> read;
-        ASSERT_TRUE(patch::listPatch(p.path(), t.path(), nullptr, &read).ok());
+        ASSERT_TRUE(patch::checkPatchAndTarget(p.path(), t.path(), nullptr, &read).ok());
         ASSERT_EQ(read.has_value(), c.found);
         if (c.found) {
             EXPECT_TRUE(read->original == check.original);
@@ -342,4 +335,20 @@ TEST(Engine, ReadsTheCheckDataAfterTheStreamAndAppliesWithoutIt) {
         ASSERT_TRUE(run.status.ok()) << patch::errorMessage(run.status.error);
         EXPECT_TRUE(run.target == applyModel(target, *c.records));
     }
+}
+
+// A container that cannot be read where the check data would lie is a file error naming it, not
+// a program without check data.
+TEST(Engine, AReadErrorAtTheCheckDataIsAnError) {
+    TempFile p(container(image(500), stream(encode({dataRecord(10, {1, 2, 3})}))), "patch.exe_backup");
+    patch::Patch located;
+    ASSERT_TRUE(patch::locatePatch(p.path(), located).ok());
+    ASSERT_TRUE(patch::listRecords(located, nullptr).ok());
+    located.container.file.close();  // positioning and reading a closed file fail
+    std::optional<patch::CheckData> read = patch::CheckData{};
+    const patch::Status s = patch::readCheckData(located, read);
+    ASSERT_EQ(s.kind, patch::Status::Kind::FileError);
+    EXPECT_EQ(s.error.path, p.path());
+    EXPECT_FALSE(s.error.reason.empty());
+    EXPECT_FALSE(read.has_value());
 }

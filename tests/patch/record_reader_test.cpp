@@ -17,12 +17,14 @@ bool same(const patch::Record& a, const patch::Record& b) {
 struct Walk {
     std::vector<patch::Record> records;
     std::vector<Bytes> data;  // each record's data bytes (empty for RLE)
-    patch::Next last = patch::Next::Failed;
+    patch::Status status;
 };
+
+const char cutReason[] = "The file ends in the middle of the patch";
 
 Walk walk(patch::RecordReader& reader) {
     Walk w;
-    w.last = reader.forEach([&](const patch::Record& r, const uint8_t* data) {
+    w.status = reader.forEach([&](const patch::Record& r, const uint8_t* data) {
         EXPECT_EQ(data == nullptr, r.isRle());
         w.records.push_back(r);
         w.data.push_back(data ? Bytes(data, data + r.size) : Bytes{});
@@ -31,13 +33,17 @@ Walk walk(patch::RecordReader& reader) {
     return w;
 }
 
-// One record, with a data record's bytes in `data`.
-patch::Next step(patch::RecordReader& reader, patch::Record& record, Bytes& data) {
-    return reader.forEach([&](const patch::Record& r, const uint8_t* bytes) {
+// One record, with a data record's bytes in `data`. False when there was none, "EOF" being read.
+bool step(patch::RecordReader& reader, patch::Record& record, Bytes& data) {
+    bool visited = false;
+    const patch::Status status = reader.forEach([&](const patch::Record& r, const uint8_t* bytes) {
         record = r;
         data = bytes ? Bytes(bytes, bytes + r.size) : Bytes{};
+        visited = true;
         return false;
     });
+    EXPECT_TRUE(status.ok()) << status.error.reason;
+    return visited;
 }
 
 // The stream as the bytes after `before` bytes of a file.
@@ -80,37 +86,40 @@ const Bytes eof = text("EOF");
 patch::Record data(uint32_t offset, uint16_t size) { return {offset, size, 0, 0}; }
 patch::Record rle(uint32_t offset, uint16_t run, uint8_t fill) { return {offset, 0, run, fill}; }
 
+// How a walk of a whole stream ends: at "EOF", or with the stream cut short.
+enum Last { End, Cut };
+
 struct Case {
     const char* name;
     Bytes records;  // the bytes after "PATCH"
     std::vector<patch::Record> expected;
-    patch::Next last;
+    Last last;
 };
 
 std::vector<Case> cases() {
     return {
-        {"no records", eof, {}, patch::Next::End},
+        {"no records", eof, {}, End},
         {"data record", concat({dataRec(0x010203, {7, 8, 9}), eof}), {data(0x010203, 3)},
-         patch::Next::End},
+         End},
         {"RLE record", concat({rleRec(0x1000, 16, 0xAA), eof}), {rle(0x1000, 16, 0xAA)},
-         patch::Next::End},
-        {"RLE of length 0", concat({rleRec(0, 0, 0x55), eof}), {rle(0, 0, 0x55)}, patch::Next::End},
+         End},
+        {"RLE of length 0", concat({rleRec(0, 0, 0x55), eof}), {rle(0, 0, 0x55)}, End},
         {"largest fields", concat({rleRec(0xFFFFFF, 0xFFFF, 0xFF), dataRec(0xFFFFFF, filled(0xFFFF, 1)), eof}),
-         {rle(0xFFFFFF, 0xFFFF, 0xFF), data(0xFFFFFF, 0xFFFF)}, patch::Next::End},
+         {rle(0xFFFFFF, 0xFFFF, 0xFF), data(0xFFFFFF, 0xFFFF)}, End},
         {"offset 0x454F46 ends the stream", concat({dataRec(1, {1}), dataRec(0x454F46, {2, 3}), dataRec(5, {4})}),
-         {data(1, 1)}, patch::Next::End},
-        {"bytes after EOF are not read", concat({eof, text("garbage")}), {}, patch::Next::End},
+         {data(1, 1)}, End},
+        {"bytes after EOF are not read", concat({eof, text("garbage")}), {}, End},
         {"short records right before EOF", concat({dataRec(9, {1}), dataRec(8, {2, 3}), eof}),
-         {data(9, 1), data(8, 2)}, patch::Next::End},
-        {"nothing where the first offset should be", {}, {}, patch::Next::Truncated},
-        {"cut inside the end marker", text("EO"), {}, patch::Next::Truncated},
-        {"cut before EOF", dataRec(4, {1, 2}), {data(4, 2)}, patch::Next::Truncated},
-        {"cut inside the size", {0, 0, 4, 0}, {}, patch::Next::Truncated},
-        {"cut inside the run length", {0, 0, 4, 0, 0, 9}, {}, patch::Next::Truncated},
-        {"cut before the fill byte", {0, 0, 4, 0, 0, 0, 9}, {}, patch::Next::Truncated},
-        {"cut inside the data", {0, 0, 4, 0, 3, 1, 2}, {}, patch::Next::Truncated},
+         {data(9, 1), data(8, 2)}, End},
+        {"nothing where the first offset should be", {}, {}, Cut},
+        {"cut inside the end marker", text("EO"), {}, Cut},
+        {"cut before EOF", dataRec(4, {1, 2}), {data(4, 2)}, Cut},
+        {"cut inside the size", {0, 0, 4, 0}, {}, Cut},
+        {"cut inside the run length", {0, 0, 4, 0, 0, 9}, {}, Cut},
+        {"cut before the fill byte", {0, 0, 4, 0, 0, 0, 9}, {}, Cut},
+        {"cut inside the data", {0, 0, 4, 0, 3, 1, 2}, {}, Cut},
         {"cut inside long data", concat({dataRec(4, {1}), {0, 0, 4, 0, 30}, filled(29, 1)}), {data(4, 1)},
-         patch::Next::Truncated},
+         Cut},
     };
 }
 
@@ -119,7 +128,12 @@ void expectWalk(const Case& c, const Walk& w) {
     for (size_t i = 0; i < w.records.size(); ++i) {
         EXPECT_TRUE(same(w.records[i], c.expected[i])) << "record " << i;
     }
-    EXPECT_EQ(w.last, c.last);
+    if (c.last == End) {
+        EXPECT_TRUE(w.status.ok()) << w.status.error.reason;
+    } else {
+        EXPECT_EQ(w.status.kind, patch::Status::Kind::FileError);
+        EXPECT_EQ(w.status.error.reason, cutReason);
+    }
 }
 
 }  // namespace
@@ -142,33 +156,36 @@ TEST(RecordReader, StopsAfterARecordAndGoesOn) {
     patch::RecordReader reader(bytes.data(), bytes.size());
     patch::Record r;
     Bytes data;
-    ASSERT_EQ(step(reader, r, data), patch::Next::Record);
+    ASSERT_TRUE(step(reader, r, data));
     EXPECT_TRUE(same(r, {2, 3, 0, 0}));
     EXPECT_EQ(data, (Bytes{5, 6, 7}));
     EXPECT_EQ(reader.position(), 8u);
-    ASSERT_EQ(step(reader, r, data), patch::Next::Record);
+    ASSERT_TRUE(step(reader, r, data));
     EXPECT_TRUE(same(r, {3, 0, 4, 5}));
     EXPECT_EQ(reader.position(), 16u);
-    EXPECT_EQ(step(reader, r, data), patch::Next::End);
+    EXPECT_FALSE(step(reader, r, data));
     EXPECT_EQ(reader.position(), bytes.size() - 3);  // right after "EOF"
 }
 
 TEST(RecordReader, CutStreamsNameTheFile) {
     StreamFile f(dataRec(4, {1, 2}), 0);
     patch::RecordReader reader(f.open, f.file.path(), 0);
-    EXPECT_EQ(walk(reader).last, patch::Next::Truncated);
-    EXPECT_EQ(reader.error.action, patch::FileAction::Read);
-    EXPECT_EQ(reader.error.path, f.file.path());
-    EXPECT_EQ(reader.error.reason, "The file ends in the middle of the patch");
+    const patch::Status status = walk(reader).status;
+    EXPECT_EQ(status.kind, patch::Status::Kind::FileError);
+    EXPECT_EQ(status.error.action, patch::FileAction::Read);
+    EXPECT_EQ(status.error.path, f.file.path());
+    EXPECT_EQ(status.error.reason, cutReason);
 }
 
 TEST(RecordReader, ReadErrorsAreFailures) {
     StreamFile f(eof, 0);
     f.open.close();  // reading a closed file fails
     patch::RecordReader reader(f.open, f.file.path(), 0);
-    EXPECT_EQ(walk(reader).last, patch::Next::Failed);
-    EXPECT_EQ(reader.error.path, f.file.path());
-    EXPECT_FALSE(reader.error.reason.empty());
+    const patch::Status status = walk(reader).status;
+    EXPECT_EQ(status.kind, patch::Status::Kind::FileError);
+    EXPECT_EQ(status.error.path, f.file.path());
+    EXPECT_FALSE(status.error.reason.empty());
+    EXPECT_NE(status.error.reason, cutReason);
 }
 
 // A stream several times the window: records and their data straddle every window boundary, the
@@ -194,7 +211,7 @@ TEST(RecordReader, StreamsLongerThanTheWindow) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         Walk w = walk(reader);
-        EXPECT_EQ(w.last, patch::Next::End);
+        EXPECT_TRUE(w.status.ok()) << w.status.error.reason;
         ASSERT_EQ(w.records.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) ASSERT_TRUE(same(w.records[i], expected[i])) << i;
         EXPECT_TRUE(w.data == expectedData);
@@ -209,11 +226,11 @@ TEST(RecordReader, RewindWithinTheWindowReadsNothing) {
     StreamFile f(stream, 5);
     patch::RecordReader reader(f.open, f.file.path(), 5);
     Walk first = walk(reader);
-    ASSERT_EQ(first.last, patch::Next::End);
+    ASSERT_TRUE(first.status.ok()) << first.status.error.reason;
     f.open.close();
     reader.rewind();
     Walk again = walk(reader);
-    EXPECT_EQ(again.last, patch::Next::End);
+    EXPECT_TRUE(again.status.ok()) << again.status.error.reason;
     EXPECT_EQ(again.data, first.data);
 }
 

@@ -6,6 +6,7 @@
 
 #include "model.h"
 #include "patch/engine.h"
+#include "platform/hex.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;
@@ -28,7 +29,7 @@ TEST(RecordTable, RowsOfAWalkOverSeveralBlocks) {
     const TempFile container(testing_ips::container(filled(100, 0x90), stream(encode(records))));
     const TempFile target(filled(10, 0));
     patch::RecordTable table;
-    ASSERT_TRUE(patch::listPatch(container.path(), target.path(), &table).ok());
+    ASSERT_TRUE(patch::checkPatchAndTarget(container.path(), target.path(), &table).ok());
     ASSERT_EQ(table.size(), n);
     for (uint32_t i = 0; i < n; ++i) {
         const patch::Record r = table.recordAt(i);
@@ -44,8 +45,8 @@ TEST(RecordTable, RowsOfAWalkOverSeveralBlocks) {
         const uint32_t length = m.rle ? m.run : static_cast<uint32_t>(m.data.size());
         const patch::ListingRow row = table.row(i);
         EXPECT_EQ(row.number, std::to_string(i + 1));
-        EXPECT_EQ(row.offset, patch::HexText(m.offset));
-        EXPECT_EQ(row.last, patch::HexText(m.offset + length - 1));
+        EXPECT_EQ(row.offset, platform::hexText(m.offset));
+        EXPECT_EQ(row.last, platform::hexText(m.offset + length - 1));
         EXPECT_EQ(row.action, "Execute");
     }
     EXPECT_EQ(table.row(n - 1).last, "100FFFD");

@@ -46,7 +46,7 @@ const ElevationServices standIns = {
 
 const platform::ProcessId self{4321, 987654321};
 
-// listPatch on `target` as a user who may read the folder but not write the target: the
+// checkPatchAndTarget on `target` as a user who may read the folder but not write the target: the
 // status the engine returns, sent back from a child process (which, when the test runs as root,
 // becomes nobody, since root is refused nothing).
 patch::Status listedWithoutRights(const std::string& container, const std::string& target) {
@@ -56,7 +56,7 @@ patch::Status listedWithoutRights(const std::string& container, const std::strin
     if (child == 0) {
         close(channel[0]);
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        patch::Status status = patch::listPatch(container, target, nullptr);
+        patch::Status status = patch::checkPatchAndTarget(container, target, nullptr);
         int head[3] = {static_cast<int>(status.kind), static_cast<int>(status.error.action), status.error.code};
         const std::string& path = status.error.path;
         bool sent = write(channel[1], head, sizeof head) == static_cast<ssize_t>(sizeof head) &&

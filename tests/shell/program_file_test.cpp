@@ -39,9 +39,12 @@ protected:
     }
 
     std::string path(const std::string& name) const { return folder_.path(name); }
-    // The self copy may be beside the program or in the temporary folder.
+    // The self copy may be beside the program or in the temporary folder. The message, or "" for
+    // a file that is none of the program's own.
     std::string refusal(const std::string& target) const {
-        return OwnFileRefusal(target, path("fix.exe"), {path("fix.exe_backup"), temporary_.path("fix.exe_backup")});
+        const OwnFile own =
+            OwnFileOf(target, path("fix.exe"), {path("fix.exe_backup"), temporary_.path("fix.exe_backup")});
+        return own == OwnFile::None ? "" : OwnFileRefusal(target, own);
     }
 
     TempFolder folder_{"ownfile"};

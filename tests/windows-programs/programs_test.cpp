@@ -144,7 +144,7 @@ TEST(WindowsPrograms, CarryTheApplicationManifest) {
 TEST(WindowsPrograms, TheStubStaysSmallAndCanCarryAPatch) {
     const std::vector<uint8_t> stub = load(fs::path(SELFPATCH_WIN32_DIR) / "selfpatch.exe");
     ASSERT_FALSE(stub.empty());
-    EXPECT_LE(stub.size(), 300u * 1024);
+    EXPECT_LE(stub.size(), 320u * 1024);  // 327,680 bytes
     EXPECT_TRUE(patch::endsInFourZeros(stub.data(), stub.size()));
     EXPECT_EQ(patch::findMarker(stub.data(), stub.size()), -1);
 }

@@ -5,16 +5,10 @@
 
 #include "patch/container.h"
 #include "platform/whole_file.h"
+#include "tools/host/save_file.h"
 #include "tools/imagecheck/pe_image.h"
 
 namespace {
-
-bool save(const char* path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
 
 int refuse(const char* path, const std::string& reason) {
     std::fprintf(stderr, "imagecheck: %s: %s; the program cannot carry an appended patch. Removed it.\n", path,
@@ -46,7 +40,7 @@ int main(int argc, char** argv) {
     if (marker >= 0) {
         return refuse(path, "it holds the patch marker 00 00 00 00 'PATCH' at offset " + std::to_string(marker));
     }
-    if (image.size() != original && !save(path, image)) {
+    if (image.size() != original && !host::saveFile(path, image)) {
         std::perror(path);
         std::remove(path);
         return 1;

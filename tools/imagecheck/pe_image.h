@@ -1,4 +1,4 @@
-// Padding a program image so that it ends in four zero bytes, which a patch appended to it needs
+// Pads a program image so that it ends in four zero bytes, which a patch appended to it needs
 // (the marker's four zero bytes are the image's last four bytes).
 #pragma once
 #include <cstdint>

@@ -14,12 +14,15 @@
 #include <string>
 #include <utility>
 
+#include "messages/messages.h"
+#include "patch/backup_path.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
-#include "patch/texts.h"
+#include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/hex.h"
 #include "platform/tool_main.h"
 #include "version.h"
 
@@ -40,17 +43,11 @@ int usage() {
     return 1;
 }
 
-std::string hex8(uint32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
-    return text;
-}
-
 void printCheckData(const std::optional<patch::CheckData>& check) {
     if (!check) return;
     for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
         platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
-                           hex8(sum.crc) + "\n");
+                           platform::hexText(sum.crc, 8) + "\n");
 }
 
 int fail(const std::string& message) {
@@ -58,11 +55,12 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// After the system refused `path` with `code`: how to get the rights it wants, if that is why.
+// Tells, after the system refused `path` with `code`, how to get the rights it wants, if that is
+// why.
 void adviseAdministrator(int code, const std::string& path) {
     if (platform::refusedForRights(code, path.c_str()))
-        platform::writeError(patch::needsAdministratorText(path) +
-                             " Run ipsapply again in a console started as administrator.\n");
+        platform::writeError(messages::needsAdministratorText(path) +
+                             " " + messages::runAsAdministratorText("ipsapply") + ".\n");
 }
 
 // Prints why the engine stopped, and where the system refused a file for want of rights, how to
@@ -70,7 +68,7 @@ void adviseAdministrator(int code, const std::string& path) {
 int report(const patch::Status& status) {
     if (status.ok()) return 0;
     if (status.kind == patch::Status::Kind::WrongHeader) {
-        platform::writeError(std::string(patch::wrongIpsText) + "\n");
+        platform::writeError(std::string(messages::wrongIpsText) + "\n");
         return 1;
     }
     platform::writeError(patch::errorMessage(status.error) + "\n");
@@ -83,7 +81,7 @@ patch::Status walk(const std::string& container, Printer* printer, std::optional
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) check = patch::readCheckData(located);
+    if (status.ok()) status = patch::readCheckData(located, check);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
 }
@@ -95,17 +93,26 @@ int listOnly(const std::string& container, Printer& printer) {
     return result;
 }
 
-// Which file the target is, by the check data; refuses a file already patched or another file
-// unless forced. Returns -1 to go on, or the exit status.
-int checkTarget(const std::string& target, const patch::CheckData& check, bool force, patch::Match& match) {
-    uint64_t size = 0;
-    patch::FileError error;
-    if (!patch::matchFile(target, check, match, size, error)) return fail(patch::errorMessage(error));
-    if (force || match == patch::Match::Original) return -1;
-    if (match == patch::Match::Modified)
-        return fail(target + ": " + patch::alreadyPatchedText + " Nothing was written; --force patches it anyway.");
-    return fail(target + ": " + patch::notMadeForText + " " + patch::sizesText(size, check.original.size) +
-                " Nothing was written; --force patches it anyway.");
+// Acts on the verdict on the target: refuses a file already patched or another file unless
+// forced. Returns -1 to go on, or the exit status.
+int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force,
+                patch::Verdict& verdict) {
+    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
+        return fail(patch::errorMessage(status.error));
+    const char forceAdvice[] = " Nothing was written; --force patches it anyway.";
+    switch (verdict.kind) {
+    case patch::Verdict::Kind::Unchecked:
+    case patch::Verdict::Kind::Original:
+        return -1;
+    case patch::Verdict::Kind::Patched:
+        if (force) return -1;
+        return fail(target + ": " + messages::alreadyPatchedText + forceAdvice);
+    case patch::Verdict::Kind::Other:
+        break;
+    }
+    if (force) return -1;
+    return fail(target + ": " + messages::notMadeForText + " " + messages::sizesText(verdict.size, check->original.size) +
+                forceAdvice);
 }
 
 }  // namespace
@@ -139,25 +146,27 @@ int toolMain(const std::vector<std::string>& arguments) {
     const std::string& target = paths[1];
     std::optional<patch::CheckData> check;
     if (int result = report(walk(paths[0], nullptr, check))) return result;
-    patch::Match match = patch::Match::Other;
-    if (check)
-        if (int result = checkTarget(target, *check, force, match); result >= 0) return result;
+    patch::Verdict verdict;
+    if (int result = checkTarget(target, check, force, verdict); result >= 0) return result;
     if (backup) {
         const std::string backupPath = patch::backupPathOf(target);
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
-            platform::writeError(patch::backupNotCreatedText(target) + "\n");
+            platform::writeError(messages::backupNotCreatedText(target) + "\n");
             adviseAdministrator(code, backupPath);
             return 1;
         }
-        platform::writeError(patch::backupCreatedText(target) + "\n");
+        platform::writeError(messages::backupCreatedText(target) + "\n");
     }
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
     if (list) printCheckData(check);
-    if (check && match == patch::Match::Original)
-        if (const std::string problem = patch::patchedFileProblem(target, check->modified); !problem.empty())
-            return fail(problem);
-    platform::writeError(std::string(patch::completedText) + "\n");
+    if (verdict.kind == patch::Verdict::Kind::Original) {
+        bool asMade = false;
+        if (patch::Status read = patch::readBack(target, check->modified, asMade); !read.ok())
+            return fail(patch::errorMessage(read.error));
+        if (!asMade) return fail(messages::notAsPatchedText(target));
+    }
+    platform::writeError(std::string(messages::completedText) + "\n");
     return 0;
 }

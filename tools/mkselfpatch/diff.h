@@ -1,4 +1,4 @@
-// Finding the target bytes that a patch must write to turn ORIGINAL into MODIFIED.
+// Finds the target bytes that a patch must write to turn ORIGINAL into MODIFIED.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-// Writing planned segments as an IPS patch: "PATCH", the records, "EOF".
+// Writes planned segments as an IPS patch: "PATCH", the records, "EOF".
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,10 @@
-// Reading the tool's inputs whole.
+// Reads the tool's inputs whole.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "patch/file_error.h"
 
 namespace mkselfpatch {
 
@@ -10,8 +12,8 @@ namespace mkselfpatch {
 // both files and a patched copy in memory, also in the 32-bit Windows build.
 constexpr int64_t maxInputSize = int64_t{256} << 20;
 
-// Reads the whole existing file at `path`. False with the reason otherwise, and the system's
-// error code when the system refused (0 for a file too large, say).
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason, int& error);
+// Reads the whole existing file at `path`. A failure carries the system's error code when the
+// system refused (0 for a file too large, say).
+patch::Status readWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace mkselfpatch

@@ -57,19 +57,13 @@ private:
 
 }  // namespace
 
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error) {
+patch::Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     TemporaryFile temporary(path + ".XXXXXX");
     if (!temporary.created() || !temporary.write(bytes) || !temporary.closeAndRename(path)) {
-        error = errno;  // before the temporary file's removal can change it
-        return false;
+        const int code = errno;  // before the temporary file's removal can change it
+        return patch::failure({patch::FileAction::Write, path, platform::errorText(code), code});
     }
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

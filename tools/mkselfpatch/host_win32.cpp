@@ -81,27 +81,14 @@ private:
 
 }  // namespace
 
-bool sameFile(const std::string& a, const std::string& b) {
-    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        // No access rights are needed to ask for a file's identity, and every sharing mode is
-        // allowed so that files held open elsewhere are still recognised.
-        Handle h(CreateFileW(platform::toUtf16(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        return h.valid() && GetFileInformationByHandle(h.get(), &info);
-    };
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    return identify(a, ia) && identify(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
-}
-
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, int& error) {
+patch::Status writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string folder = platform::folderOf(path);
     TemporaryFile temporary(folder.empty() ? std::string(".") : folder);
     if (!temporary.created() || !temporary.fill(bytes) || !temporary.renameTo(path)) {
-        error = static_cast<int>(temporary.error());
-        return false;
+        const int code = static_cast<int>(temporary.error());
+        return patch::failure({patch::FileAction::Write, path, platform::errorText(code), code});
     }
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

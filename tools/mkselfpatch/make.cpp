@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "messages/messages.h"
 #include "patch/check_data.h"
 #include "patch/crc32.h"
 #include "patch/ips.h"
-#include "patch/texts.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// One line on the output or the error stream (platform::writeOut or platform::writeError).
+// Writes one line on the output or the error stream (platform::writeOut or platform::writeError).
 void report(void (*write)(const std::string&), const std::string& text) { write("mkselfpatch: " + text + "\n"); }
 
 bool error(const std::string& text) {
@@ -42,14 +43,14 @@ struct Input {
     Bytes bytes;
 };
 
-const char administratorConsole[] = "Run mkselfpatch again in a console started as administrator";
+const std::string administratorConsole = messages::runAsAdministratorText("mkselfpatch");
 
 bool read(Input& input) {
-    std::string reason;
-    int code = 0;
-    if (readWholeFile(input.path, input.bytes, reason, code)) return true;
-    if (platform::refusedForRights(code, input.path.c_str()))
-        reason += std::string(". Reading it needs administrator rights. ") + administratorConsole;
+    const patch::Status status = readWholeFile(input.path, input.bytes);
+    if (status.ok()) return true;
+    std::string reason = status.error.reason;
+    if (platform::refusedForRights(status.error.code, input.path.c_str()))
+        reason += ". Reading it needs administrator rights. " + administratorConsole;
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
 }
 
@@ -70,22 +71,22 @@ bool explainRefusal(const Encoded& encoded, const Input& original, const Input& 
                  ", beyond " + limit + ", the highest position IPS records can write");
 }
 
-// OUTPUT replaces whatever is at its name; it must not be one of the inputs.
+// Checks that `path` is none of the inputs: OUTPUT replaces whatever is at its name.
 bool distinct(const std::string& what, const std::string& path, const std::vector<const Input*>& inputs) {
     for (const Input* input : inputs)
-        if (sameFile(path, input->path))
+        if (platform::sameFile(path.c_str(), input->path.c_str()))
             return error(what + " " + quoted(path) + " is the same file as " + input->role + " " +
                          quoted(input->path) + "; nothing was written");
     return true;
 }
 
 bool write(const std::string& what, const std::string& path, const Bytes& bytes) {
-    int code = 0;
-    if (writeFileAtomically(path, bytes, code)) return true;
+    const patch::Status status = writeFileAtomically(path, bytes);
+    if (status.ok()) return true;
     std::string advice;
-    if (platform::refusedForRights(code, path.c_str()))
-        advice = ". " + patch::needsAdministratorText(path) + " " + administratorConsole;
-    return error("cannot write " + what + " " + quoted(path) + ": " + platform::errorText(code) +
+    if (platform::refusedForRights(status.error.code, path.c_str()))
+        advice = ". " + messages::needsAdministratorText(path) + " " + administratorConsole;
+    return error("cannot write " + what + " " + quoted(path) + ": " + status.error.reason +
                  "; nothing was written there" + advice);
 }
 
@@ -94,9 +95,8 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
     if (!read(original) || !read(modified)) return false;
     Encoded encoded = encodePatch(original.bytes, modified.bytes);
     if (encoded.status != Encoded::Status::Ok) return explainRefusal(encoded, original, modified);
-    std::string problem;
-    if (!verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes, problem))
-        return error("the patch failed its self-check (" + problem + "); nothing was written");
+    if (const patch::Status check = verifyPatch(encoded.patch.bytes, original.bytes, modified.bytes); !check.ok())
+        return error("the patch failed its self-check (" + check.error.reason + "); nothing was written");
     if (encoded.patch.records == 0)
         report(platform::writeError, "warning: ORIGINAL and MODIFIED are identical; the patch has no records");
     patch = std::move(encoded.patch);
@@ -107,10 +107,10 @@ bool makePatch(Input& original, Input& modified, Patch& patch) {
 // in memory. A patch that cannot be applied, or that changes nothing, is refused.
 bool wrapPatch(Input& ips, Input& original, Input& modified, Patch& patch) {
     if (!read(ips) || !read(original)) return false;
-    std::string problem;
-    if (!applyInMemory(ips.bytes, original.bytes, modified.bytes, patch.records, problem))
+    if (const patch::Status applied = applyInMemory(ips.bytes, original.bytes, modified.bytes, patch.records);
+        !applied.ok())
         return error("the IPS patch " + quoted(ips.path) + " does not apply to ORIGINAL " +
-                     quoted(original.path) + ": " + problem + "; nothing was written");
+                     quoted(original.path) + ": " + applied.error.reason + "; nothing was written");
     if (modified.bytes == original.bytes)
         return error("the IPS patch " + quoted(ips.path) + " changes nothing in ORIGINAL " +
                      quoted(original.path) + ", which may be patched already; nothing was written");
@@ -131,9 +131,8 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     if (!read(stub)) return false;
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
     // whole program is the one in front of "PATCH": no earlier one can span the seam.
-    std::string problem;
-    if (!checkStub(stub.bytes, problem))
-        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + problem);
+    if (const patch::Status check = checkStub(stub.bytes); !check.ok())
+        return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + check.error.reason);
     const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
     program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
     program = stub.bytes;
@@ -160,7 +159,7 @@ bool readCompanion(Input& input, const char* extension, const std::string& outpu
     return true;
 }
 
-// Nothing the tool writes may replace one of its inputs.
+// Checks that nothing the tool writes replaces one of its inputs.
 bool checkDestinations(const std::string& output, const std::vector<Companion>& companions,
                        const std::vector<const Input*>& inputs) {
     if (!distinct("OUTPUT", output, inputs)) return false;
@@ -201,7 +200,8 @@ bool run(const Options& options) {
 
     // Companions first: if one cannot be written, OUTPUT stays as it was.
     for (const Companion& c : companions) {
-        if (sameFile(c.input->path, c.destination)) continue;  // already in place
+        // A companion already in place is left as it is.
+        if (platform::sameFile(c.input->path.c_str(), c.destination.c_str())) continue;
         if (!write(std::string("the copy of ") + c.input->role, c.destination, c.input->bytes))
             return false;
         report(platform::writeOut, "copied " + quoted(c.input->path) + " to " + quoted(c.destination));

@@ -1,4 +1,4 @@
-// Making the patch program: read the inputs, encode and check the patch, write the outputs.
+// Makes the patch program: reads the inputs, encodes and checks the patch, writes the outputs.
 #pragma once
 #include "tools/mkselfpatch/options.h"
 

@@ -19,8 +19,8 @@ struct Options {
 
 enum class Parsed { Run, Help, Version, Wrong };
 
-// The arguments after the program's name, UTF-8. Options may stand anywhere; "--" ends them. On
-// Wrong, `problem` says what is wrong.
+// Parses the arguments after the program's name, UTF-8. Options may stand anywhere; "--" ends them.
+// On Wrong, `problem` says what is wrong.
 Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem);
 
 // The tool's help: its command line, and the stub it uses when --stub is not given.

@@ -25,9 +25,9 @@ struct Target {
     }
 };
 
-// A stretch of changed spans that the best patch may cover with one record: spans closer than a
-// record head, or spans inside one run of equal bytes of MODIFIED. Between clusters nothing is
-// written, so each is planned on its own.
+// Tells whether the next span joins the cluster: a cluster is a stretch of changed spans that the
+// best patch may cover with one record (spans closer than a record head, or spans inside one run of
+// equal bytes of MODIFIED). Between clusters nothing is written, so each is planned on its own.
 bool joins(const std::vector<uint8_t>& modified, uint32_t clusterEnd, uint32_t nextStart) {
     if (nextStart - clusterEnd <= dataHead) return true;
     uint8_t v = modified[clusterEnd - 1];
@@ -54,9 +54,10 @@ struct Best {
     }
 };
 
-// Cheapest way to write every changed byte of [start, end): for each byte, the cheapest patch up
-// to it that ends by skipping the byte (only if unchanged), by writing it in a data record, or by
-// writing it in a run of its value. `back` keeps, per byte, where each state came from.
+// Plans the cheapest way to write every changed byte of [start, end): for each byte, the cheapest
+// patch up to it that ends by skipping the byte (only if unchanged), by writing it in a data
+// record, or by writing it in a run of its value. `back` keeps, per byte, where each state came
+// from.
 void planCluster(const Target& target, uint32_t start, uint32_t end, std::vector<uint8_t>& back,
                  std::vector<Segment>& out) {
     const uint8_t* m = target.modified.data();

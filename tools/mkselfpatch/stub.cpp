@@ -21,20 +21,16 @@ DefaultStub defaultStub() {
     return found;
 }
 
-bool checkStub(const std::vector<uint8_t>& stub, std::string& problem) {
+patch::Status checkStub(const std::vector<uint8_t>& stub) {
     int64_t marker = patch::findMarker(stub.data(), stub.size());
-    if (marker >= 0) {
-        problem = "it already holds a patch marker (00 00 00 00 \"PATCH\") at offset " +
-                  std::to_string(marker) +
-                  ", where the program would look for its patch; use an unpatched selfpatch.exe";
-        return false;
-    }
-    if (!patch::endsInFourZeros(stub.data(), stub.size())) {
-        problem = "its last four bytes are not zero, so the program could not find a patch "
-                  "appended to it";
-        return false;
-    }
-    return true;
+    if (marker >= 0)
+        return patch::invalid("it already holds a patch marker (00 00 00 00 \"PATCH\") at offset " +
+                              std::to_string(marker) +
+                              ", where the program would look for its patch; use an unpatched selfpatch.exe");
+    if (!patch::endsInFourZeros(stub.data(), stub.size()))
+        return patch::invalid("its last four bytes are not zero, so the program could not find a patch "
+                              "appended to it");
+    return {};
 }
 
 }  // namespace mkselfpatch

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace mkselfpatch {
 
 struct DefaultStub {
@@ -13,11 +15,11 @@ struct DefaultStub {
     std::string looked;  // the places looked at, quoted, for messages: "'a' and 'b'"
 };
 
-// selfpatch.exe beside the tool; the native build of a source tree falls back to the Windows
-// build's stub of the same tree.
+// Returns selfpatch.exe beside the tool; the native build of a source tree falls back to the
+// Windows build's stub of the same tree.
 DefaultStub defaultStub();
 
-// False with the reason when `stub` cannot carry a patch.
-bool checkStub(const std::vector<uint8_t>& stub, std::string& problem);
+// Fails as Invalid, with the reason, when `stub` cannot carry a patch.
+patch::Status checkStub(const std::vector<uint8_t>& stub);
 
 }  // namespace mkselfpatch

@@ -5,8 +5,8 @@
 
 namespace mkselfpatch {
 
-// A position in the tool's inputs: "0x" and then the offset as the program's record table writes
-// it (patch::HexText: uppercase, no leading zeros).
+// Returns a position in the tool's inputs as "0x" and then the offset as the program's record
+// table writes it (platform::hexText: upper case, no leading zeros).
 std::string hex(uint64_t position);
 
 }  // namespace mkselfpatch

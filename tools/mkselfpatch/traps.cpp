@@ -6,9 +6,9 @@
 
 namespace mkselfpatch {
 
-// Records cannot start above 0xFFFFFF, though they may write up to 0x100FFFD. Whatever starts
-// above becomes part of one data segment from 0xFFFFFF (or from an earlier data segment that
-// reaches there); it ends no further than 0x100FFFE, so its last record can start in range.
+// Moves whatever starts above 0xFFFFFF into one data segment from 0xFFFFFF (or from an earlier data
+// segment that reaches there): records cannot start above 0xFFFFFF, though they may write up to
+// 0x100FFFD. The segment ends no further than 0x100FFFE, so its last record can start in range.
 void placeTail(std::vector<Segment>& segments) {
     auto high = std::find_if(segments.begin(), segments.end(),
                              [](const Segment& s) { return s.start > patch::maxOffset; });
@@ -20,7 +20,8 @@ void placeTail(std::vector<Segment>& segments) {
             tail.start = before.start;
             --high;
         } else if (before.end > patch::maxOffset) {
-            before.end = patch::maxOffset;  // a run that reaches in: the tail rewrites its last bytes
+            // A run that reaches in ends there: the tail rewrites its last bytes.
+            before.end = patch::maxOffset;
             if (before.start == before.end) --high;
         }
     }
@@ -28,8 +29,8 @@ void placeTail(std::vector<Segment>& segments) {
     segments.push_back(tail);
 }
 
-// Three offset bytes 45 4F 46 read as "EOF", so a segment starting at 0x454F46 starts one byte
-// earlier instead, taking in MODIFIED's byte there; a run whose fill differs from that byte gets a
+// Moves a segment that starts at 0x454F46, whose three offset bytes 45 4F 46 read as "EOF", one
+// byte earlier, taking in MODIFIED's byte there; a run whose fill differs from that byte gets a
 // two-byte data segment in front of it. A segment ending right there gives up its last byte.
 void avoidEndOffset(std::vector<Segment>& segments, const std::vector<uint8_t>& modified) {
     auto at = std::find_if(segments.begin(), segments.end(),

@@ -8,10 +8,10 @@
 
 namespace mkselfpatch {
 
-// Offsets have three bytes: nothing may start above 0xFFFFFF.
+// Keeps segments from starting above 0xFFFFFF: offsets have three bytes.
 void placeTail(std::vector<Segment>& segments);
 
-// Three offset bytes 45 4F 46 read as "EOF": nothing may start at 0x454F46.
+// Keeps segments from starting at 0x454F46, whose three offset bytes 45 4F 46 read as "EOF".
 void avoidEndOffset(std::vector<Segment>& segments, const std::vector<uint8_t>& modified);
 
 }  // namespace mkselfpatch

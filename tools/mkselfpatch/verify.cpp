@@ -19,45 +19,36 @@ struct Counter final : patch::RecordSink {
 };
 }  // namespace
 
-bool applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                   std::vector<uint8_t>& result, size_t& records, std::string& problem) {
-    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data())) {
-        problem = "the patch does not begin with \"PATCH\"";
-        return false;
-    }
+patch::Status applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                            std::vector<uint8_t>& result, size_t& records) {
+    if (patch.size() < patch::headerSize || !patch::isHeader(patch.data()))
+        return patch::invalid("the patch does not begin with \"PATCH\"");
     patch::RecordReader reader(patch.data() + patch::headerSize, patch.size() - patch::headerSize);
     result = original;
     patch::MemoryTarget applied(result);
     Counter counter;
-    if (!patch::applyRecords(reader, applied, &counter).ok()) {
-        problem = "the record stream ends after " + std::to_string(counter.records) + " records, before \"EOF\"";
-        return false;
-    }
-    if (reader.position() + patch::headerSize != patch.size()) {
-        problem = "bytes follow \"EOF\"";
-        return false;
-    }
+    if (!patch::applyRecords(reader, applied, &counter).ok())
+        return patch::invalid("the record stream ends after " + std::to_string(counter.records) +
+                              " records, before \"EOF\"");
+    if (reader.position() + patch::headerSize != patch.size()) return patch::invalid("bytes follow \"EOF\"");
     records = counter.records;
-    return true;
+    return {};
 }
 
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem) {
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified) {
     std::vector<uint8_t> target;
     size_t records = 0;
-    if (!applyInMemory(patch, original, target, records, problem)) return false;
-    if (target.size() != modified.size()) {
-        problem = "applied to ORIGINAL it gives " + std::to_string(target.size()) +
-                  " bytes instead of " + std::to_string(modified.size());
-        return false;
-    }
+    if (const patch::Status applied = applyInMemory(patch, original, target, records); !applied.ok()) return applied;
+    if (target.size() != modified.size())
+        return patch::invalid("applied to ORIGINAL it gives " + std::to_string(target.size()) + " bytes instead of " +
+                              std::to_string(modified.size()));
     if (!target.empty() && std::memcmp(target.data(), modified.data(), target.size()) != 0) {
         auto mismatch = std::mismatch(target.begin(), target.end(), modified.begin());
-        problem = "applied to ORIGINAL it differs from MODIFIED at position " +
-                  hex(static_cast<uint64_t>(mismatch.first - target.begin()));
-        return false;
+        return patch::invalid("applied to ORIGINAL it differs from MODIFIED at position " +
+                              hex(static_cast<uint64_t>(mismatch.first - target.begin())));
     }
-    return true;
+    return {};
 }
 
 }  // namespace mkselfpatch

@@ -6,15 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "patch/file_error.h"
+
 namespace mkselfpatch {
 
-// `patch` runs from "PATCH" to "EOF". Sets `result` to `original` patched and `records` to the
-// number of records. False with a description of the first fault otherwise.
-bool applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                   std::vector<uint8_t>& result, size_t& records, std::string& problem);
+// Applies `patch`, which must run from "PATCH" to "EOF", to `original`: `result` is `original`
+// patched and `records` the number of records. Fails as Invalid with a description of the first
+// fault otherwise.
+patch::Status applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                            std::vector<uint8_t>& result, size_t& records);
 
-// `patch` applied to `original` gives `modified`. False with a description of the first fault.
-bool verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                 const std::vector<uint8_t>& modified, std::string& problem);
+// Checks that `patch` runs from "PATCH" to "EOF" and turns `original` into `modified`. Fails as
+// Invalid with a description of the first fault otherwise.
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified);
 
 }  // namespace mkselfpatch

@@ -43,7 +43,7 @@ void put32(uint8_t*& p, uint32_t v) {
     put16(p, v >> 16);
 }
 
-// The canonical 44-byte header of a PCM WAV file with `dataBytes` of frames.
+// Writes the canonical 44-byte header of a PCM WAV file with `dataBytes` of frames.
 void waveHeader(uint8_t (&h)[44], uint32_t dataBytes) {
     uint8_t* p = h;
     std::memcpy(p, "RIFF", 4), p += 4;

@@ -12,6 +12,7 @@
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/record_table.h"
+#include "patch/verdict.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;
@@ -96,7 +97,7 @@ TEST(NotEnoughMemory, SelectingRefusesAtEveryAllocation) {
     const std::vector<ModelRecord> records = manyRecords(150000);
     const Step select = [](const std::string& c, const std::string& t, patch::RecordSink* sink) {
         std::optional<patch::CheckData> check;
-        patch::Status status = patch::listPatch(c, t, sink, &check);
+        patch::Status status = patch::checkPatchAndTarget(c, t, sink, &check);
         EXPECT_TRUE(!status.ok() || check) << "the check data after \"EOF\" not read";
         return status;
     };
@@ -120,27 +121,27 @@ TEST(NotEnoughMemory, PatchingRefusesAtEveryAllocationBeforeWriting) {
 TEST(NotEnoughMemory, FileSumsRefuse) {
     const TempFile file(filled(3 << 20, 0x61), "data.bin");
     patch::FileSum expected;
-    patch::FileError error;
-    ASSERT_TRUE(patch::sumFile(file.path(), expected, error));
+    ASSERT_TRUE(patch::sumFile(file.path(), expected).ok());
     const patch::CheckData check{expected, {1, 1}};
     for (bool matching : {false, true}) {
-        SCOPED_TRACE(matching ? "matchFile" : "sumFile");
+        SCOPED_TRACE(matching ? "judgeTarget" : "sumFile");
         size_t runs = 0;
         for (size_t allowed = 0;; ++allowed) {
             patch::FileSum sum;
-            patch::Match match = patch::Match::Other;
-            uint64_t size = 0;
-            bool done = false, failed = false;
-            error = {};
+            patch::Verdict verdict;
+            patch::Status status;
+            bool failed = false;
             {
                 FailingAllocations failing(allowed);
-                done = matching ? patch::matchFile(file.path(), check, match, size, error)
-                                : patch::sumFile(file.path(), sum, error);
+                status = matching ? patch::judgeTarget(file.path(), check, verdict)
+                                  : patch::sumFile(file.path(), sum);
                 failed = failing.failed();
             }
+            const bool done = status.ok();
+            const patch::FileError& error = status.error;
             if (!failed) {
                 ASSERT_TRUE(done);
-                EXPECT_TRUE(matching ? match == patch::Match::Original : sum == expected);
+                EXPECT_TRUE(matching ? verdict.kind == patch::Verdict::Kind::Original : sum == expected);
                 break;
             }
             ++runs;

@@ -1,14 +1,20 @@
-#include "patch/texts.h"
+#include "messages/messages.h"
 
+#include "patch/backup_path.h"
 #include "platform/path.h"
 
-namespace patch {
+namespace messages {
+namespace {
 
-std::string backupPathOf(const std::string& path) { return path + "_backup"; }
+// Returns the backup's file name without its folder, as the messages name it.
+std::string backupNameOf(const std::string& targetPath) {
+    return platform::fileNameOf(patch::backupPathOf(targetPath));
+}
+
+}  // namespace
 
 const char wrongIpsText[] = "Wrong IPS file!";
 const char completedText[] = "Operation completed!";
-const char patchWithoutBackupQuestion[] = "Patch the file without a backup copy?";
 const char alreadyPatchedText[] = "This file is already patched.";
 const char notMadeForText[] = "This file is not the one this patch was made for.";
 
@@ -23,25 +29,24 @@ std::string notAsPatchedText(const std::string& targetPath) {
            "another program may have changed the file.";
 }
 
-// "as not been": the system's own text, spelling included.
-std::string selfCopyNotCreatedText(const std::string& programPath) {
-    return "Backup copy of the file " + platform::fileNameOf(programPath) + "_backup as not been created!";
-}
-
 std::string backupCreatedText(const std::string& targetPath) {
-    return "Backup copy of the file: " + platform::fileNameOf(targetPath) + "_backup";
+    return "Backup copy of the file: " + backupNameOf(targetPath);
 }
 
 std::string backupNotCreatedText(const std::string& targetPath) {
-    return "Backup copy of the file " + platform::fileNameOf(targetPath) + "_backup has not been created!";
+    return "Backup copy of the file " + backupNameOf(targetPath) + " has not been created!";
 }
 
 std::string replaceBackupQuestion(const std::string& targetPath) {
-    return "Replace the existing backup copy " + platform::fileNameOf(targetPath) + "_backup?";
+    return "Replace the existing backup copy " + backupNameOf(targetPath) + "?";
 }
 
 std::string needsAdministratorText(const std::string& path) {
     return path + " cannot be changed without administrator rights.";
 }
 
-}  // namespace patch
+std::string runAsAdministratorText(const std::string& tool) {
+    return "Run " + tool + " again in a console started as administrator";
+}
+
+}  // namespace messages
