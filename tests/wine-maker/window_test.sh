@@ -17,10 +17,16 @@ printf 'HELLO WORLD, THIS IS LEVEL 1\n' >"$AUTHOR/game.bin"
 printf 'HELLO WORLD, THIS IS LEVEL 2\n' >"$AUTHOR/game-fixed.bin"
 printf 'HELLO\n' >"$AUTHOR/short.bin"
 printf 'Fixes level 1.\r\n' >"$AUTHOR/readme.txt"
-# What the window must say it wrote: what the native tool says of the same files and stub.
-summary="$("$NATIVE_DIR/mkselfpatch" --stub "$WIN32_DIR/selfpatch.exe" "$AUTHOR/game.bin" "$AUTHOR/game-fixed.bin" \
-  "$HARNESS_DIR/native-fix.exe" | sed -n "s/^mkselfpatch: wrote '[^']*': //p")"
-[ -n "$summary" ] || { echo "the native mkselfpatch made no program" >&2; exit 1; }
+# What the window must say and write: what the native tool says and writes, run on copies of the
+# same files with the same stub, its folder in the messages standing for the author's.
+REFERENCE="$HARNESS_DIR/reference"
+mkdir -p "$REFERENCE"
+cp "$AUTHOR/game.bin" "$AUTHOR/game-fixed.bin" "$AUTHOR/readme.txt" "$REFERENCE/"
+reference_said="$("$NATIVE_DIR/mkselfpatch" --stub "$WIN32_DIR/selfpatch.exe" --txt "$REFERENCE/readme.txt" \
+  "$REFERENCE/game.bin" "$REFERENCE/game-fixed.bin" "$REFERENCE/fix.exe" 2>&1)" ||
+  { echo "the native mkselfpatch made no program: $reference_said" >&2; exit 1; }
+author_folder="$(winpath "$AUTHOR")\\"
+reference_said="${reference_said//"$REFERENCE/"/"$author_folder"}"
 in_author() { winpath "$AUTHOR/$1"; }
 
 cd "$AUTHOR" || exit 1
@@ -38,12 +44,14 @@ message: mkselfpatch: MODIFIED '$(in_author short.bin)' (6 bytes) is shorter tha
 check "nothing written after the refusal" missing "$AUTHOR/fix.exe"
 drive "make the program" "dialog: MODIFIED: your changed copy of it
 dialog: Text shown in the patch program's window (optional)
-message: mkselfpatch: copied '$(in_author readme.txt)' to '$(in_author fix.txt)'
-mkselfpatch: wrote '$(in_author fix.exe)': $summary" \
+message: $reference_said" \
   click:Modified... "open:$(in_author game-fixed.bin)" click:Text... "open:$(in_author readme.txt)" \
   "click:Make patch program" message
-check "the text copied beside the program" cmp -s "$AUTHOR/readme.txt" "$AUTHOR/fix.txt"
-check "the program the native tool makes" cmp -s "$AUTHOR/fix.exe" "$HARNESS_DIR/native-fix.exe"
+made_here() { (cd "$1" && ls fix.*); }
+check "the files the native tool writes" [ "$(made_here "$AUTHOR")" = "$(made_here "$REFERENCE")" ]
+for f in $(made_here "$REFERENCE"); do
+  check "$f as the native tool writes it" cmp -s "$AUTHOR/$f" "$REFERENCE/$f"
+done
 harness_run 120 "$DRIVER" window:mkselfpatch close >/dev/null 2>&1
 harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE"
 check "the window closes with exit code 0" [ $? = 0 ]
@@ -51,7 +59,7 @@ check "the window closes with exit code 0" [ $? = 0 ]
 # The program made through the window patches ORIGINAL into MODIFIED and shows the text.
 CASE="$HARNESS_DIR/user"
 mkdir -p "$CASE"
-cp "$AUTHOR/fix.exe" "$AUTHOR/fix.txt" "$CASE/"
+cp "$AUTHOR"/fix.* "$CASE/"
 cp "$AUTHOR/game.bin" "$CASE/data.bin"
 PROGRAM=fix
 start
