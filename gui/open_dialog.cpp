@@ -48,13 +48,8 @@ OpenDialog::Outcome OpenDialog::execute() {
     request.lpstrTitle = title_.empty() ? nullptr : title.c_str();
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
                     OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES;
-    const platform::Utf16 extension = platform::toUtf16(saveExtension_);
-    if (showSave_) {
-        request.Flags &= ~static_cast<DWORD>(OFN_FILEMUSTEXIST);
-        request.lpstrDefExt = extension.c_str();
-    }
     failure_.clear();
-    if (!(showSave_ ? showSave_(request) : GetOpenFileNameW(&request) != 0)) {
+    if (!(showSave_ ? showSave_(request, saveExtension_) : GetOpenFileNameW(&request) != 0)) {
         // No extended error: the user cancelled.
         const DWORD code = CommDlgExtendedError();
         if (code == 0) return Outcome::Cancelled;

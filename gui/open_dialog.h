@@ -48,8 +48,8 @@ private:
     std::string title_;
     std::string filter_;
     std::string saveExtension_;
-    // Shows the save dialog for the request (set by setSaving); null: the open dialog.
-    bool (*showSave_)(tagOFNW& request) = nullptr;
+    // Shows the save dialog for the open dialog's request (set by setSaving); null: the open dialog.
+    bool (*showSave_)(tagOFNW& request, const std::string& extension) = nullptr;
     std::string fileName_;
     std::string failure_;
 };
