@@ -43,7 +43,6 @@ constexpr int margin = 10, rowHeight = 50, width = 540, buttonWidth = 90;
 
 // The form's record: its controls and their handlers.
 struct MakerWindow : gui::Object {
-    gui::Form* form = nullptr;
     gui::OpenDialog* dialog = nullptr;
     gui::Edit* edits[fieldCount] = {};
     gui::Button* browse[fieldCount] = {};
@@ -75,6 +74,7 @@ void MakerWindow::MakeClick(gui::Object&) {
         gui::showMessage(("mkselfpatch: " + problem).c_str());
         return;
     }
+    // What the tool wrote says what it made or why it made nothing, as on the console.
     std::string said;
     {
         platform::ConsoleCapture capture;
@@ -89,7 +89,6 @@ std::unique_ptr<gui::Form> buildMakerWindow() {
     auto form = std::make_unique<gui::Form>(gui::Form::Settings{.text = "mkselfpatch", .x = CW_USEDEFAULT, .y = 0});
     if (!form->exists()) return nullptr;
     MakerWindow& window = form->make<MakerWindow>();
-    window.form = form.get();
     window.dialog = &form->make<gui::OpenDialog>(*form);
     const gui::Font* font = &form->make<gui::Font>("MS Sans Serif", 11);
     const int fieldWidth = width - 2 * margin - buttonWidth - 5;
