@@ -3,7 +3,7 @@
 # as they are spelled, the files they name are listed, backed up and patched, and its messages
 # spell them as the file system does, both into a pipe (UTF-8) and onto a console (wide text).
 # A target refused for want of rights (immutable, "Access denied" under Wine) is named with the
-# advice to run ipsapply as administrator.
+# advice to run ipsapply as administrator. A plain IPS file patches as a patch program does.
 # Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH
 set -euo pipefail
 win32="$(cd "$1" && pwd)"
@@ -42,6 +42,15 @@ cmp -s <(tr -d '\r' <listed.err) expected.err || fail "the messages: $(cat liste
 cmp -s "$target" ../modified.bin || fail "$target is not patched"
 cmp -s "${target}_backup" ../original.bin || fail "${target}_backup does not hold the target as it was"
 echo "ok   listed, backed up and patched $target"
+
+# A plain IPS file, as --ips-only writes it, is a patch of its own.
+"$mkselfpatch" --ips-only ../original.bin ../modified.bin 'Łatka-日本.ips' >/dev/null
+cp ../original.bin plain.bin
+status=0
+harness_run 60 ./ipsapply.exe 'Łatka-日本.ips' plain.bin >/dev/null 2>plain.err || status=$?
+[ "$status" = 0 ] || fail "a plain IPS file gave exit code $status: $(cat plain.err)"
+cmp -s plain.bin ../modified.bin || fail "plain.bin is not patched by the plain IPS file"
+echo "ok   a plain IPS file patches"
 
 # A message names the missing file as it was given, into a pipe as UTF-8.
 missing='brak-Ż-日本-😀.bin'
