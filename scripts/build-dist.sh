@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release archive of the tree it lies in: the three Windows programs (and nothing else
 # of the Windows build) in build/win32, then build/dist/selfpatch-VERSION-win32.zip holding them,
-# README.txt (docs/windows-readme.txt with the version filled in) and LICENSE, the texts with Windows line ends.
+# README.txt (docs/windows-readme.txt with the version filled in) and LICENSE, the texts with
+# Windows line ends.
 #
 # Two builds of one commit give the same bytes: the programs carry no link time (see
 # CMakeLists.txt) and no path of the build, and the archive lists its files in a fixed order, with

@@ -69,7 +69,8 @@ bool readVersionInfo(const std::vector<uint8_t>& b, VersionInfo& info, std::stri
     if (!readNode(b, 0, b.size(), root, error)) return false;
     if (root.key != "VS_VERSION_INFO" || root.valueBytes != 52) return (error = "no VS_VERSION_INFO", false);
     uint32_t fixed[13];
-    std::memcpy(fixed, b.data() + root.value, sizeof fixed);  // the build machine is little-endian too
+    // The fixed part's words are little-endian, as on the build machine.
+    std::memcpy(fixed, b.data() + root.value, sizeof fixed);
     if (fixed[0] != 0xFEEF04BD) return (error = "the fixed part lacks its signature", false);
     const uint32_t numbers[4] = {fixed[2], fixed[3], fixed[4], fixed[5]};
     for (int i = 0; i < 2; ++i) {
