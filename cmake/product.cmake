@@ -4,6 +4,7 @@
 include(${CMAKE_SOURCE_DIR}/cmake/host-tool.cmake)
 add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
                          ${CMAKE_SOURCE_DIR}/tools/imagecheck/pe_image.cpp
+                         ${CMAKE_SOURCE_DIR}/patch/pe_image.cpp
                          ${CMAKE_SOURCE_DIR}/tools/host/save_file.cpp
                          ${CMAKE_SOURCE_DIR}/patch/container.cpp
                          ${CMAKE_SOURCE_DIR}/platform/whole_file.cpp

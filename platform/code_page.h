@@ -1,5 +1,6 @@
 // Text in the system code page (CP_ACP): the single-byte text that patch authors ship, such as
-// BaseName.txt, which the system would show through its ANSI functions. Windows only.
+// BaseName.txt, which the system would show through its ANSI functions. POSIX builds (tools and
+// tests) read such text as Windows-1252.
 #pragma once
 #include <string>
 #include <string_view>

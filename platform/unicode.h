@@ -25,4 +25,8 @@ using Utf16View = std::basic_string_view<Utf16Unit>;
 Utf16 toUtf16(std::string_view utf8);
 std::string toUtf8(Utf16View utf16);
 
+// Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates (not even the forms
+// toUtf8 writes for lone ones), no code points above U+10FFFF.
+bool isValidUtf8(std::string_view bytes);
+
 }  // namespace platform

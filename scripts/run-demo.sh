@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run-demo.sh WIN32_BUILD NATIVE_BUILD (`make run`): makes a demo patch program in build/demo/ (the
-# stub with a small IPS patch appended, made by mkselfpatch; an information text, music when the
-# native build has mkdemoxm, and a target file to patch) and starts it under Wine. With a display
+# stub with a small IPS patch appended, made by mkselfpatch, carrying an information text and
+# music; and a target file to patch) and starts it under Wine. With a display
 # it runs there until you close it; without one it runs on a private virtual display, a
 # screenshot is saved, the program is closed, and the screenshot's path is printed.
 set -euo pipefail
@@ -17,11 +17,13 @@ mkdir -p "$demo"
 printf 'selfpatch demo target\r\nStatus: UNPATCHED\r\n' >"$demo/demo-target.txt"
 modified="$(mktemp "$root/build/demo-modified.XXXXXX")"
 printf 'selfpatch demo target\r\nStatus: PATCHED!!\r\n***' >"$modified"
-"$native/mkselfpatch" --stub "$win32/selfpatch.exe" "$demo/demo-target.txt" "$modified" "$demo/$name.exe" >/dev/null
-rm -f "$modified"
-printf ' selfpatch demo\r\n\r\n This patch program carries a small IPS patch. Press "Select file", choose demo-target.txt beside the program, then press "Patch!". Tick the box first to keep a copy of the unpatched file.\r\n' \
-  >"$demo/$name.txt"
-[ -x "$native/mkdemoxm" ] && "$native/mkdemoxm" "$demo/$name.xm"
+pieces="$(mktemp -d "$root/build/demo-pieces.XXXXXX")"
+printf ' selfpatch demo\r\n\r\n This patch program carries a small IPS patch, this text and its music. Press "Select file", choose demo-target.txt beside the program, then press "Patch!". Tick the box first to keep a copy of the unpatched file.\r\n' \
+  >"$pieces/info.txt"
+"$native/mkdemoxm" "$pieces/music.xm"
+"$native/mkselfpatch" --stub "$win32/selfpatch.exe" --txt "$pieces/info.txt" --xm "$pieces/music.xm" \
+  "$demo/demo-target.txt" "$modified" "$demo/$name.exe" >/dev/null
+rm -rf "$modified" "$pieces"
 
 cd "$demo"
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

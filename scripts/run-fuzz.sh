@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes with libFuzzer for a bounded time each (FUZZ_SECONDS, default 120): the module loader
 # (fuzz/player), the record reader with the apply path (fuzz/patch), the marker search
-# (fuzz/marker) and the check data decoder (fuzz/check_data), or only the areas named in
+# (fuzz/marker), the check data decoder (fuzz/check_data) and the resource reader
+# (fuzz/resources), or only the areas named in
 # FUZZ_AREAS. Builds a clang build with the sanitizers and coverage in BUILD_DIR (default
 # build/fuzz), starts each from its saved corpus in fuzz/AREA/corpus, and keeps new inputs in
 # BUILD_DIR/corpus/AREA and crashing ones in BUILD_DIR/artifacts/AREA.
@@ -10,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-120}
-areas=${FUZZ_AREAS:-player patch marker check_data}
+areas=${FUZZ_AREAS:-player patch marker check_data resources}
 
 cmake -S "$root" -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFPATCH_SANITIZE=ON -DSELFPATCH_FUZZ=ON \
@@ -21,6 +22,7 @@ for area in $areas; do
     patch) fuzzer=patch_fuzzer; max_len=4096 ;;
     marker) fuzzer=marker_fuzzer; max_len=1024 ;;
     check_data) fuzzer=check_data_fuzzer; max_len=256 ;;
+    resources) fuzzer=resources_fuzzer; max_len=2048 ;;
     *) echo "unknown fuzz area $area" >&2; exit 1 ;;
   esac
   cmake --build "$out" --target "$fuzzer" -j "${JOBS:-$(nproc)}"

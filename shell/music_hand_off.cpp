@@ -1,12 +1,20 @@
 #include "shell/music_hand_off.h"
 
-#include "platform/file.h"
+#include "patch/pieces.h"
+#include "platform/resource.h"
 #include "platform/whole_file.h"
 #include "player/playback/playback.h"
+#include "shell/carried_pieces.h"
 
-void MusicHandOff(const std::string& baseName) {
-    const std::string name = baseName + ".xm";
-    if (!platform::isRegularFile(name.c_str())) return;
+void MusicHandOff(const std::string& programPath, const std::string& baseName) {
+    const std::string name = BesideFile(programPath, baseName + ".xm");
+    if (name.empty()) {
+        // The player reads the resource of the program itself (module 0) where it lies.
+        platform::ResourceData carried;
+        if (platform::findDataResource(0, patch::musicResource, carried))
+            player::PlayerStart(patch::musicResource, 0, 0);
+        return;
+    }
     // An empty file has nothing to play; one too big for the memory left gives no music either,
     // rather than ending the program.
     platform::FileContent module;

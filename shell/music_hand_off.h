@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-// Reads baseName + ".xm" from the current directory whole and gives it to the player, which
-// plays it until the process ends. No file, an empty or unreadable one, or one the player
-// refuses: no music, and nothing is reported.
-void MusicHandOff(const std::string& baseName);
+// Gives the player baseName + ".xm" from the start directory or else from the program's own
+// folder, read whole, which it plays until the process ends; without either, the music the
+// program carries, read by the player from the program's resources. An empty or unreadable
+// file, or one the player refuses: no music, and nothing is reported.
+void MusicHandOff(const std::string& programPath, const std::string& baseName);

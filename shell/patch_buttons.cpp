@@ -17,6 +17,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "shell/Unit1.h"
+#include "shell/carried_pieces.h"
 #include "shell/elevation.h"
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
@@ -152,6 +153,8 @@ void SelectTarget(MainForm& self) {
         FileSelected = 0;
         return;
     }
+    // Programs made by an earlier mkselfpatch carry it after "EOF" instead.
+    if (std::optional<patch::CheckData> carried = CarriedCheckData()) check = carried;
     if (!AcceptTarget(target, check)) {
         FileSelected = 0;
         return;

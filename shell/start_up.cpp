@@ -2,19 +2,22 @@
 // and its components and ends with Form1Create, which fills them in, starts the fade-in and hands
 // the music to the player.
 #include <memory>
+#include <optional>
 
 #include "gui/application.h"
 #include "gui/font.h"
-#include "platform/code_page.h"
+#include "patch/pieces.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/whole_file.h"
 #include "shell/Unit1.h"
+#include "shell/carried_pieces.h"
 #include "shell/centring.h"
 #include "shell/info_text.h"
 #include "shell/music_hand_off.h"
 #include "shell/program_file.h"
+#include "shell/text_decoding.h"
 
 namespace {
 
@@ -102,7 +105,8 @@ bool BuildMainForm(MainForm*& instance) {
                                                              .text = "Create a backup copy of the file",
                                                              .font = font});
     record->ImageShow1 = form.add<gui::Picture>(
-        panel, {.x = 5, .y = 5, .width = 320, .height = 224, .bitmapResource = "FORM1_IMAGESHOW1_BRUSH_BMP"});
+        panel, {.x = 5, .y = 5, .width = 320, .height = 224,
+                .bitmapResource = CarriedPictureIsWhole(patch::pictureResource) ? patch::pictureResource : ""});
     record->RecordGrid = form.add<gui::StringGrid>(panel, {.x = 77, .y = 85, .columns = 5, .rows = 5});
     // The handlers rely on every control; a window the system could not make ends the start here.
     if (!record->Label1 || !record->Memo1 || !record->SelectButton || !record->PatchButton ||
@@ -130,20 +134,24 @@ void MainForm::Form1Create(gui::Object&) {
     FileSelected = 0;
     Memo1->clear();
 
-    // The optional files are looked up by relative name, so in the start directory.
+    // BaseName.txt beside the program (in the start directory, else in the program's folder)
+    // takes precedence over the text the program carries.
     std::string program = platform::programPath();
     std::string baseName = BaseName(program);
-    std::string textFile = baseName + ".txt";
-    if (platform::isRegularFile(textFile.c_str())) {
-        // Shown up to its first zero byte, as single-byte text in the system code page. Whatever
-        // stops the reading (no access, too big for the memory left, more than 512 KB) leaves the
-        // memo empty. The limit bounds what showing it takes (its conversions to UTF-8 and on to
-        // UTF-16 come to five times its size), so that the runtime's reserve can still give that
-        // when memory runs short (cxx_runtime/no_exceptions.cpp).
-        constexpr uint64_t textLimit = 512 * 1024;
+    // Whatever stops the reading (no access, too big for the memory left, more than 512 KB)
+    // leaves the memo empty. The limit bounds what showing it takes (its conversions to UTF-8
+    // and on to UTF-16 come to at most about eight times its size), so that the runtime's reserve
+    // can still give that when memory runs short (cxx_runtime/no_exceptions.cpp). The carried
+    // text has the same limit.
+    constexpr uint64_t textLimit = 512 * 1024;
+    std::string textFile = BesideFile(program, baseName + ".txt");
+    if (!textFile.empty()) {
+        // Shown up to its first zero character, decoded as UTF-8, UTF-16 or the system code page.
         platform::FileContent text;
         platform::readWholeFile(textFile.c_str(), text, textLimit);
-        Memo1->setText(platform::fromSystemCodePage(text.text()).c_str());
+        Memo1->setText(DecodeText({reinterpret_cast<const char*>(text.data()), text.size()}).c_str());
+    } else if (std::optional<std::string> carried = CarriedText(textLimit)) {
+        Memo1->setText(carried->c_str());
     } else {
         // A size the system cannot tell reads as 0, like every failed look-up here.
         int64_t size = platform::fileSize(program.c_str());
@@ -155,5 +163,5 @@ void MainForm::Form1Create(gui::Object&) {
     // Still hidden: the window is first shown fully transparent.
     FadeInTimer->start();
     Form1->setOpacity(0);
-    MusicHandOff(baseName);
+    MusicHandOff(program, baseName);
 }

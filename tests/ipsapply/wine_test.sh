@@ -34,7 +34,8 @@ harness_run 60 ./ipsapply.exe --list --backup "$patch" "$target" >listed.out 2>l
 [ "$status" = 0 ] || fail "ipsapply.exe gave exit code $status: $(cat listed.err)"
 # A file's CRC-32 in upper-case hex: gzip's trailer holds it, little-endian, as od reads it here.
 crc32() { gzip -c "$1" | tail -c8 | od -An -tx4 -N4 | tr -d ' \n' | tr a-f A-F; }
-printf '1\t1B\t26\tExecute\ncheck data: ORIGINAL 29 bytes, CRC-32 %s\ncheck data: MODIFIED 39 bytes, CRC-32 %s\n' \
+# The stub's own picture and icon come last.
+printf '1\t1B\t26\tExecute\ncheck data: ORIGINAL 29 bytes, CRC-32 %s\ncheck data: MODIFIED 39 bytes, CRC-32 %s\ncarries: picture, 320 x 224 pixels\ncarries: icon, 32 pixels\n' \
   "$(crc32 ../original.bin)" "$(crc32 ../modified.bin)" >expected.out
 cmp -s <(tr -d '\r' <listed.out) expected.out || fail "the listing: $(cat listed.out)"
 printf 'Backup copy of the file: %s_backup\nOperation completed!\n' "$target" >expected.err

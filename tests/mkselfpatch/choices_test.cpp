@@ -15,10 +15,10 @@ TEST(WindowChoices, AreParsedAsTheCommandLine) {
         const char* problem;  // null: parsed to the choices themselves
     };
     const Case cases[] = {
-        {"every file", {"a.bin", "b.bin", "info.txt", "song.xm", "fix.exe"}, nullptr},
-        {"no optional files", {"a.bin", "b.bin", "", "", "fix.exe"}, nullptr},
-        {"names that look like options", {"-a", "--help", "-t.txt", "--xm", "-o.exe"}, nullptr},
-        {"no MODIFIED", {"a.bin", "", "info.txt", "", "fix.exe"}, "expected ORIGINAL, MODIFIED and OUTPUT"},
+        {"every file", {"a.bin", "b.bin", "info.txt", "song.xm", "top.png", "fix.ico", "fix.exe"}, nullptr},
+        {"no optional files", {"a.bin", "b.bin", "", "", "", "", "fix.exe"}, nullptr},
+        {"names that look like options", {"-a", "--help", "-t.txt", "--xm", "--icon", "-i.ico", "-o.exe"}, nullptr},
+        {"no MODIFIED", {"a.bin", "", "info.txt", "", "", "", "fix.exe"}, "expected ORIGINAL, MODIFIED and OUTPUT"},
         {"nothing", {}, "expected ORIGINAL, MODIFIED and OUTPUT"},
     };
     for (const Case& c : cases) {
@@ -36,6 +36,10 @@ TEST(WindowChoices, AreParsedAsTheCommandLine) {
         EXPECT_EQ(options.modified, c.choices.modified);
         EXPECT_EQ(options.txt, c.choices.txt);
         EXPECT_EQ(options.xm, c.choices.xm);
+        EXPECT_EQ(options.picture, c.choices.picture);
+        EXPECT_EQ(options.icon, c.choices.icon);
+        EXPECT_TRUE(options.txtBeside.empty());
+        EXPECT_TRUE(options.xmBeside.empty());
         EXPECT_EQ(options.output, c.choices.output);
         EXPECT_TRUE(options.stub.empty());
         EXPECT_FALSE(options.ipsOnly);

@@ -32,6 +32,8 @@ TEST(MkselfpatchStubCheck, RefusesWhatThePatchProgramCouldNotRead) {
         {Bytes{}, "last four bytes"},
         {image({0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H', 1, 0, 0, 0, 0}), "at offset 64"},
         {image({0, 0, 0, 0, 'P', 'A', 'T', 'C', 'H'}), "marker"},  // an already patched program
+        {image({7, 0, 0, 0, 0, 'B', 'P', 'S', '1', 0, 0, 0, 0}), "at offset 65"},
+        {image({7, 0, 0, 0, 0, 'B', 'P', 'S', '1', 0, 0, 0, 0}), "at offset 65"},
     };
     for (auto& b : bad) {
         const patch::Status status = mkselfpatch::checkStub(b.stub);

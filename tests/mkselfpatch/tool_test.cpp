@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "patch/check_data.h"
+#include "patch/container.h"
+#include "patch/pe_resources.h"
+#include "patch/pieces.h"
 #include "patch/crc32.h"
 #include "version.h"
 
@@ -55,14 +58,9 @@ protected:
         char name[] = "/tmp/mkselfpatch-test.XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         dir = name;
-        // A stand-in for the Windows stub: any image that ends in four zero bytes and holds no
-        // marker will do for ipsapply.
-        Bytes stubBytes(3000, 0x90);
-        const char text[] = "PATCH inside the image, but not after four zero bytes";
-        stubBytes.insert(stubBytes.begin() + 100, text, text + sizeof text - 1);
-        stubBytes.insert(stubBytes.end(), 4, 0);
+        // The Windows build's stub, into whose resources mkselfpatch writes.
         stub = dir / "stub.exe";
-        writeFile(stub, stubBytes);
+        fs::copy_file(SELFPATCH_WIN32_DIR "/selfpatch.exe", stub);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -126,6 +124,24 @@ protected:
             ++records;
         }
         fs::remove(target);
+    }
+
+    // The program keeps every resource of the stub and adds its check data there; its image ends
+    // in four zero bytes, right before the patch, and holds no marker before that.
+    void expectStubKept(const Bytes& program) {
+        std::vector<patch::Resource> kept, stubs;
+        ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), kept).ok());
+        const Bytes stubBytes = readFile(stub);
+        ASSERT_TRUE(patch::readImageResources(stubBytes.data(), stubBytes.size(), stubs).ok());
+        for (const patch::Resource& r : stubs) {
+            const patch::Resource* found = patch::findResource(kept, r.type, r.name);
+            ASSERT_NE(found, nullptr) << "resource type " << r.type.id << " lost";
+            EXPECT_TRUE(found->data == r.data) << "resource type " << r.type.id << " changed";
+        }
+        EXPECT_TRUE(patch::carriedCheckData(kept).has_value());
+        const int64_t marker = patch::findMarker(program.data(), program.size());
+        ASSERT_GT(marker, 0);
+        EXPECT_EQ(patch::findMarker(program.data(), static_cast<size_t>(marker) + 4), -1);
     }
 
     fs::path dir;
@@ -236,10 +252,7 @@ TEST_P(MkselfpatchPairs, RoundTripThroughIpsapply) {
         return;
     }
     ASSERT_EQ(made.status, 0) << made.err;
-    Bytes program = readFile(output);
-    Bytes stubBytes = readFile(stub);
-    ASSERT_GT(program.size(), stubBytes.size());
-    EXPECT_TRUE(std::equal(stubBytes.begin(), stubBytes.end(), program.begin())) << "OUTPUT must begin with the stub";
+    expectStubKept(readFile(output));
     size_t records = 0;
     roundTrip(output, p.original, p.modified, records);
     if (p.original == p.modified) {
@@ -264,7 +277,7 @@ TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     writeFile(dir / "notes.txt", Bytes{'h', 'i', '\r', '\n'});
     writeFile(dir / "song.xm", Bytes(300, 7));
     fs::create_directory(dir / "out");
-    Result made = mkselfpatch({"--txt", (dir / "notes.txt").string(), "--xm", (dir / "song.xm").string(),
+    Result made = mkselfpatch({"--txt-beside", (dir / "notes.txt").string(), "--xm-beside", (dir / "song.xm").string(),
                                "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
                                (dir / "out/fix.final.exe").string()});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -274,7 +287,8 @@ TEST_F(MkselfpatchTool, CopiesTextAndMusicUnderTheProgramsBaseName) {
     roundTrip(dir / "out/fix.final.exe", p.original, p.modified, records);
 }
 
-// The program is the stub, the plain IPS patch that --ips-only writes, then the check data.
+// The program is the stub with the check data in its resources, then the plain IPS patch that
+// --ips-only writes, byte for byte, and nothing after it.
 TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
     Pair p = changedAt(5000, {10, 4000});
     writeFile(dir / "a", p.original);
@@ -282,14 +296,16 @@ TEST_F(MkselfpatchTool, IpsOnlyWritesThePatchAloneAndTheProgramAddsCheckData) {
     ASSERT_EQ(mkselfpatch({"--ips-only", (dir / "a").string(), (dir / "b").string(), (dir / "p.ips").string()}).status, 0);
     ASSERT_EQ(mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
                            (dir / "p.exe").string()}).status, 0);
-    Bytes ips = readFile(dir / "p.ips"), program = readFile(dir / "p.exe"), stubBytes = readFile(stub);
+    Bytes ips = readFile(dir / "p.ips"), program = readFile(dir / "p.exe");
     ASSERT_EQ(std::string(ips.begin(), ips.begin() + 5), "PATCH");
-    ASSERT_EQ(program.size(), stubBytes.size() + ips.size() + patch::checkDataSize);
-    const auto patchStart = program.begin() + static_cast<std::ptrdiff_t>(stubBytes.size());
-    EXPECT_TRUE(Bytes(patchStart, patchStart + static_cast<std::ptrdiff_t>(ips.size())) == ips);
-    patch::CheckData check;
-    ASSERT_TRUE(patch::decodeCheckData(&*(patchStart + static_cast<std::ptrdiff_t>(ips.size())),
-                                       patch::checkDataSize, check));
+    const int64_t marker = patch::findMarker(program.data(), program.size());
+    ASSERT_GT(marker, 0);
+    EXPECT_TRUE(Bytes(program.begin() + marker + 4, program.end()) == ips);
+    expectStubKept(program);
+    std::vector<patch::Resource> resources;
+    ASSERT_TRUE(patch::readImageResources(program.data(), program.size(), resources).ok());
+    ASSERT_TRUE(patch::carriedCheckData(resources).has_value());
+    const patch::CheckData check = *patch::carriedCheckData(resources);
     EXPECT_TRUE(check.original == (patch::FileSum{p.original.size(), patch::crc32(0, p.original.data(), p.original.size())}));
     EXPECT_TRUE(check.modified == (patch::FileSum{p.modified.size(), patch::crc32(0, p.modified.data(), p.modified.size())}));
 }
@@ -323,12 +339,22 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
     openTail.back() = 1;
     writeFile(dir / "open.exe", openTail);
     writeFile(dir / "patched.exe", readFile(stub));
+    // A stub of an earlier release, which does not say that it reads mkselfpatch's pieces: the
+    // name of that resource spelt otherwise.
+    Bytes earlier = readFile(stub);
+    const char16_t name[] = u"PIECES";
+    auto found = std::search(earlier.begin(), earlier.end(), reinterpret_cast<const uint8_t*>(name),
+                             reinterpret_cast<const uint8_t*>(name) + 12);
+    ASSERT_NE(found, earlier.end());
+    found[10] = 'Z';
+    writeFile(dir / "earlier.exe", earlier);
     ASSERT_EQ(mkselfpatch({"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(),
                            (dir / "patched.exe").string()}).status, 0);
     fs::create_directory(dir / "folder");
     writeFile(dir / "fix.exe", Bytes{'o', 'l', 'd'});
     writeFile(dir / "notes", Bytes{'x'});
     writeFile(dir / "a.txt", p.original);
+    writeFile(dir / "long.txt", Bytes(600000, 'x'));
 
     struct {
         std::vector<std::string> args;
@@ -344,6 +370,10 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
          "last four bytes are not zero"},
         {{"--stub", (dir / "patched.exe").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
          "already holds a patch marker"},
+        {{"--stub", (dir / "earlier.exe").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "it has no resource PIECES); use the selfpatch.exe of the same release"},
+        {{"--stub", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
+         "last four bytes are not zero"},
         {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "no/such/folder/fix.exe").string()},
          "cannot write OUTPUT"},
         {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "folder").string()},
@@ -351,11 +381,33 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
         {{"--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "a").string()},
          "is the same file as ORIGINAL"},
         // OUTPUT a.exe would get its text copy as a.txt, which here is ORIGINAL.
-        {{"--stub", stub.string(), "--txt", (dir / "notes").string(), (dir / "a.txt").string(),
+        {{"--stub", stub.string(), "--txt-beside", (dir / "notes").string(), (dir / "a.txt").string(),
           (dir / "b").string(), (dir / "a.exe").string()},
          "is the same file as ORIGINAL"},
         {{"--ips-only", "--stub", stub.string(), (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()},
          "--ips-only writes no patch program"},
+        {{"--ips-only", "--picture", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "--ips-only writes no patch program"},
+        {{"--txt", (dir / "notes").string(), "--txt-beside", (dir / "notes").string(), (dir / "a").string(),
+          (dir / "b").string(), (dir / "fix.exe").string()},
+         "--txt and --txt-beside both give the information text"},
+        // Pieces it cannot carry: the file and the reason.
+        {{"--stub", stub.string(), "--picture", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the picture '" + (dir / "notes").string() + "': it is neither a PNG nor a BMP file"},
+        {{"--stub", stub.string(), "--icon", (dir / "a").string(), (dir / "a.txt").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the icon '" + (dir / "a").string() + "': it is neither an .ico file nor a PNG file"},
+        {{"--stub", stub.string(), "--xm", (dir / "notes").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the music '" + (dir / "notes").string() + "': the player refuses it"},
+        {{"--stub", stub.string(), "--txt", (dir / "long.txt").string(), (dir / "a").string(), (dir / "b").string(),
+          (dir / "fix.exe").string()},
+         "cannot use the information text '" + (dir / "long.txt").string() + "': it is 600000 bytes long as UTF-8"},
+        {{"--stub", stub.string(), "--picture", (dir / "missing.png").string(), (dir / "a").string(),
+          (dir / "b").string(), (dir / "fix.exe").string()},
+         "cannot read the picture '" + (dir / "missing.png").string() + "': No such file or directory"},
         {{(dir / "a").string(), (dir / "b").string()}, "expected ORIGINAL, MODIFIED and OUTPUT"},
         {{"--frobnicate", (dir / "a").string(), (dir / "b").string(), (dir / "fix.exe").string()}, "unknown option"},
     };
@@ -368,8 +420,8 @@ TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {
         EXPECT_TRUE(fs::is_directory(dir / "folder"));
         EXPECT_TRUE(readFile(dir / "a.txt") == before);
         EXPECT_FALSE(fs::exists(dir / "a.exe"));
-        EXPECT_TRUE(filesBesides({"stub.exe", "a", "b", "open.exe", "patched.exe", "folder", "fix.exe",
-                                  "notes", "a.txt"}).empty())
+        EXPECT_TRUE(filesBesides({"stub.exe", "a", "b", "open.exe", "patched.exe", "earlier.exe", "folder", "fix.exe",
+                                  "notes", "a.txt", "long.txt"}).empty())
             << "left behind after: " << f.says;
     }
 }

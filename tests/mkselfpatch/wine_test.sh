@@ -33,11 +33,11 @@ head -c 1000 /dev/urandom >song.xm
 
 # A Windows path with a folder and a dotted name: the copies are out\fix.v2.txt and out\fix.v2.xm.
 mkdir out
-harness_run 120 "$win32/mkselfpatch.exe" --txt notes.txt --xm song.xm original.bin modified.bin \
+harness_run 120 "$win32/mkselfpatch.exe" --txt-beside notes.txt --xm-beside song.xm original.bin modified.bin \
   'out\fix.v2.exe' >made.out 2>made.err || fail "mkselfpatch.exe failed: $(cat made.err)"
 grep -q "wrote 'out.fix.v2.exe'" made.out || fail "no summary: $(cat made.out)"
-stub_size=$(stat -c %s "$win32/selfpatch.exe")
-cmp -n "$stub_size" out/fix.v2.exe "$win32/selfpatch.exe" || fail "the program does not begin with the stub"
+"$ipsapply" --list out/fix.v2.exe | grep -q '^check data: ORIGINAL 300000 bytes' ||
+  fail "the program carries no check data"
 cmp notes.txt out/fix.v2.txt || fail "out/fix.v2.txt is not a copy of notes.txt"
 cmp song.xm out/fix.v2.xm || fail "out/fix.v2.xm is not a copy of song.xm"
 cp original.bin target.bin
@@ -49,6 +49,23 @@ harness_run 120 "$win32/mkselfpatch.exe" --ips-only original.bin modified.bin wi
   || fail "--ips-only failed"
 "$native" --ips-only original.bin modified.bin native.ips >/dev/null
 cmp win.ips native.ips || fail "the Windows and the native build made different patches"
+# What follows the program's image is the patch alone.
+tail -c "$(stat -c %s win.ips)" out/fix.v2.exe | cmp -s - win.ips || fail "the program does not end in the patch"
+"$native" --stub "$win32/selfpatch.exe" original.bin modified.bin native.exe >/dev/null
+cmp out/fix.v2.exe native.exe || fail "the Windows and the native build made different programs"
+
+# Both builds carry the same pieces: the same text, music, picture and icon in the same program.
+printf '\xef\xbb\xbfZa\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xe6\x97\xa5\xe6\x9c\xac\n' >opis.txt
+"$(dirname "$native")/mkdemoxm" demo.xm >/dev/null
+convert -size 100x70 gradient:yellow-navy picture.png
+convert -size 40x40 xc:none -fill red -draw 'circle 20,20 20,3' icon.png
+harness_run 120 "$win32/mkselfpatch.exe" --txt opis.txt --xm demo.xm --picture picture.png --icon icon.png \
+  original.bin modified.bin carried-win.exe >/dev/null 2>carried.err || fail "mkselfpatch.exe with pieces: $(cat carried.err)"
+"$native" --stub "$win32/selfpatch.exe" --txt opis.txt --xm demo.xm --picture picture.png --icon icon.png \
+  original.bin modified.bin carried-native.exe >/dev/null
+cmp carried-win.exe carried-native.exe || fail "the Windows and the native build carry the pieces differently"
+"$ipsapply" --list carried-win.exe | grep -qx 'carries: icon, 16, 24, 32, 48, 64, 256 pixels' ||
+  fail "the program made under Wine carries no icon of the usual sizes"
 
 # Refusals leave OUTPUT alone and no temporary file behind.
 head -c 299999 original.bin >shorter.bin
@@ -81,7 +98,7 @@ mkdir "$folder"
 cp original.bin 'Łódź-日本.bin'
 cp modified.bin 'Łódź-日本-fixed.bin'
 cp notes.txt 'opis-Ż.txt'
-harness_run 120 "$win32/mkselfpatch.exe" --txt 'opis-Ż.txt' 'Łódź-日本.bin' 'Łódź-日本-fixed.bin' \
+harness_run 120 "$win32/mkselfpatch.exe" --txt-beside 'opis-Ż.txt' 'Łódź-日本.bin' 'Łódź-日本-fixed.bin' \
   "$folder\\Łatka-😀.exe" >named.out 2>named.err || fail "mkselfpatch.exe failed on such names: $(cat named.err)"
 grep -qF "copied 'opis-Ż.txt' to '$folder\Łatka-😀.txt'" named.out || fail "no copy reported: $(cat named.out)"
 grep -qF "wrote '$folder\Łatka-😀.exe'" named.out || fail "no summary: $(cat named.out)"

@@ -41,13 +41,6 @@ Bytes pattern(size_t n, uint8_t seed) {
     return out;
 }
 
-// Any image that ends in four zero bytes and holds no marker can stand in for the stub.
-Bytes stubImage() {
-    Bytes b = pattern(2000, 1);
-    b.insert(b.end(), 4, 0);
-    return b;
-}
-
 // Records as another tool may write them: out of order, overlapping, a run, one growing the file.
 const std::vector<ModelRecord> peerRecords = {dataRecord(0x300, {1, 2, 3, 4}), rleRecord(0x10, 40, 0xEE),
                                               dataRecord(0x20, {7, 7}), dataRecord(0x7FE, {9, 8, 7, 6, 5})};
@@ -61,7 +54,8 @@ std::string checkLine(const Bytes& bytes) {
 
 class Wrap : public testing::Test {
 protected:
-    TempFile stub{stubImage(), "selfpatch.exe"};
+    // The Windows build's stub, into whose resources mkselfpatch writes the check data.
+    TempFile stub{readAll(SELFPATCH_WIN32_DIR "/selfpatch.exe"), "selfpatch.exe"};
     const std::string folder = stub.directory();
     const Bytes original = pattern(0x800, 5);
     const Bytes modified = applyModel(original, peerRecords);
@@ -81,16 +75,17 @@ TEST_F(Wrap, WrapsAPeerPatchWithCheckDataThatIpsapplyApplies) {
     const std::string output = folder + "/fix.exe";
     Result made = wrap(patchFile, originalFile, output);
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(made.out.rfind("mkselfpatch: wrote '" + output + "': 2004 bytes of stub + " + std::to_string(ips.size()) +
-                                 " bytes of IPS patch, 4 records",
-                             0),
-              0u)
+    EXPECT_EQ(made.out.rfind("mkselfpatch: wrote '" + output + "': ", 0), 0u) << made.out;
+    EXPECT_NE(made.out.find(" + " + std::to_string(ips.size()) + " bytes of IPS patch, 4 records\n"
+                            "mkselfpatch: check data: ORIGINAL " + checkLine(original) +
+                            "\nmkselfpatch: check data: MODIFIED " + checkLine(modified) + "\n"),
+              std::string::npos)
         << made.out;
-    // The patch as it was given, after the stub; the check data of ORIGINAL and of what the patch
-    // makes of it.
+    // The patch as it was given ends the program; the check data of ORIGINAL and of what the
+    // patch makes of it are in the program too.
     const Bytes program = readAll(output);
-    ASSERT_GE(program.size(), 2004 + ips.size());
-    EXPECT_TRUE(std::equal(ips.begin(), ips.end(), program.begin() + 2004));
+    ASSERT_GE(program.size(), ips.size());
+    EXPECT_TRUE(std::equal(ips.begin(), ips.end(), program.end() - static_cast<std::ptrdiff_t>(ips.size())));
     Result listed = run(IPSAPPLY, {"--list", output}, folder);
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("check data: ORIGINAL " + checkLine(original) + "\ncheck data: MODIFIED " +

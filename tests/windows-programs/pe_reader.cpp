@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "patch/pe_resources.h"
+
 namespace {
 
 struct Image {
@@ -50,50 +52,6 @@ bool readImports(const Image& image, uint32_t rva, std::vector<std::string>& nam
     }
 }
 
-// The resource tree has three levels, type, name and language; `base` is the file offset of
-// the tree's root, which all offsets in it count from. Named entries are skipped.
-bool readResources(const Image& image, uint32_t rva, uint32_t size, std::vector<PeResource>& found) {
-    size_t base;
-    if (!image.offset(rva, size, base)) return false;
-    struct Entry {
-        uint32_t id, target;
-    };
-    auto entries = [&](uint32_t directory, std::vector<Entry>& out) {
-        if (directory > size || size - directory < 16) return false;
-        size_t at = base + directory;
-        size_t named = image.u16(at + 12), numbered = image.u16(at + 14);
-        if ((size - directory - 16) / 8 < named + numbered) return false;
-        for (size_t i = named; i < named + numbered; ++i)
-            out.push_back({image.u32(at + 16 + i * 8), image.u32(at + 20 + i * 8)});
-        return true;
-    };
-    const uint32_t subdirectory = 0x80000000u;
-    std::vector<Entry> types;
-    if (!entries(0, types)) return false;
-    for (const Entry& type : types) {
-        std::vector<Entry> ids;
-        if (!(type.target & subdirectory) || !entries(type.target & ~subdirectory, ids)) return false;
-        for (const Entry& id : ids) {
-            std::vector<Entry> languages;
-            if (!(id.target & subdirectory) || !entries(id.target & ~subdirectory, languages)) return false;
-            for (const Entry& language : languages) {
-                if ((language.target & subdirectory) || language.target > size || size - language.target < 16)
-                    return false;
-                size_t leaf = base + language.target, data;
-                uint32_t dataSize = image.u32(leaf + 4);
-                if (!image.offset(image.u32(leaf), dataSize, data)) return false;
-                PeResource resource;
-                resource.type = type.id;
-                resource.id = id.id;
-                resource.language = language.id;
-                resource.data.assign(image.file.begin() + long(data), image.file.begin() + long(data + dataSize));
-                found.push_back(std::move(resource));
-            }
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool readPe(const std::vector<uint8_t>& file, PeContents& contents, std::string& error) {
@@ -122,14 +80,19 @@ bool readPe(const std::vector<uint8_t>& file, PeContents& contents, std::string&
         return false;
     }
     uint32_t imports = image.u32(optional + 96 + 8);
-    uint32_t resources = image.u32(optional + 96 + 16), resourcesSize = image.u32(optional + 96 + 20);
     if (imports != 0 && !readImports(image, imports, contents.imports)) {
         error = "the import directory lies outside the file";
         return false;
     }
-    if (resources != 0 && !readResources(image, resources, resourcesSize, contents.resources)) {
+    // The resources as the patch engine reads them.
+    std::vector<patch::Resource> resources;
+    if (!patch::readImageResources(file.data(), file.size(), resources).ok()) {
         error = "a damaged resource directory";
         return false;
+    }
+    for (patch::Resource& r : resources) {
+        if (!r.type.text.empty() || !r.name.text.empty()) continue;
+        contents.resources.push_back({r.type.id, r.name.id, r.language, std::move(r.data)});
     }
     return true;
 }

@@ -2,7 +2,7 @@
 # mkselfpatch.exe under Wine as a patch author who double-clicks it: started as Explorer starts
 # it (explorer_start.exe: no arguments, a console of its own) it shows its window; the patch
 # window's driver chooses the files through the window's dialogs and makes the program, which
-# then patches a copy of ORIGINAL through its own window. Started from a console (cmd) without
+# then patches a copy of ORIGINAL through its own window, showing the text it carries. Started from a console (cmd) without
 # arguments it stays the command-line tool, and so it does with arguments.
 #   window_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
 source "$(dirname "$0")/../wine-patch/cases.sh" "$1" "$2"
@@ -17,12 +17,16 @@ printf 'HELLO WORLD, THIS IS LEVEL 1\n' >"$AUTHOR/game.bin"
 printf 'HELLO WORLD, THIS IS LEVEL 2\n' >"$AUTHOR/game-fixed.bin"
 printf 'HELLO\n' >"$AUTHOR/short.bin"
 printf 'Fixes level 1.\r\n' >"$AUTHOR/readme.txt"
+convert -size 100x60 xc:navy -fill orange -draw 'circle 50,30 50,5' "$AUTHOR/top.png"
+convert -size 32x32 xc:none -fill '#C02020' -draw 'circle 16,16 16,2' "$AUTHOR/fix-icon.png"
 # What the window must say and write: what the native tool says and writes, run on copies of the
 # same files with the same stub, its folder in the messages standing for the author's.
 REFERENCE="$HARNESS_DIR/reference"
 mkdir -p "$REFERENCE"
-cp "$AUTHOR/game.bin" "$AUTHOR/game-fixed.bin" "$AUTHOR/readme.txt" "$REFERENCE/"
+cp "$AUTHOR/game.bin" "$AUTHOR/game-fixed.bin" "$AUTHOR/readme.txt" "$AUTHOR/top.png" "$AUTHOR/fix-icon.png" \
+  "$REFERENCE/"
 reference_said="$("$NATIVE_DIR/mkselfpatch" --stub "$WIN32_DIR/selfpatch.exe" --txt "$REFERENCE/readme.txt" \
+  --picture "$REFERENCE/top.png" --icon "$REFERENCE/fix-icon.png" \
   "$REFERENCE/game.bin" "$REFERENCE/game-fixed.bin" "$REFERENCE/fix.exe" 2>&1)" ||
   { echo "the native mkselfpatch made no program: $reference_said" >&2; exit 1; }
 author_folder="$(winpath "$AUTHOR")\\"
@@ -44,8 +48,11 @@ message: mkselfpatch: MODIFIED '$(in_author short.bin)' (6 bytes) is shorter tha
 check "nothing written after the refusal" missing "$AUTHOR/fix.exe"
 drive "make the program" "dialog: MODIFIED: your changed copy of it
 dialog: Text shown in the patch program's window (optional)
+dialog: Picture at the top of its window (optional)
+dialog: Icon of the patch program (optional)
 message: $reference_said" \
   click:Modified... "open:$(in_author game-fixed.bin)" click:Text... "open:$(in_author readme.txt)" \
+  click:Picture... "open:$(in_author top.png)" click:Icon... "open:$(in_author fix-icon.png)" \
   "click:Make patch program" message
 made_here() { (cd "$1" && ls fix.*); }
 check "the files the native tool writes" [ "$(made_here "$AUTHOR")" = "$(made_here "$REFERENCE")" ]

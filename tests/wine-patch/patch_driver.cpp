@@ -16,6 +16,8 @@
 //   press:Yes|No     wait for a message box and press Yes or No
 //   enabled:TEXT     print "enabled: TEXT 1|0" for a button
 //   memo             print "memo: TEXT", the information memo's text
+//   picture          print "picture: LEFT TOP WIDTH HEIGHT", the picture's inside (within its
+//                    border) on the screen
 //   close            post a close request to the window
 //   ended            wait until the program's process has ended
 //   short:PATH       print "short: SHORTPATH", the system's short 8.3 name of PATH (needs no window)
@@ -387,6 +389,18 @@ bool stepMemo() {
     return true;
 }
 
+bool stepPicture() {
+    if (!sync()) return fail("program does not answer");
+    HWND picture = child(mainWindow, "SelfpatchPicture", nullptr);
+    if (!picture) return fail("no picture");
+    RECT inside;
+    GetClientRect(picture, &inside);
+    POINT origin = {0, 0};
+    ClientToScreen(picture, &origin);
+    std::printf("picture: %ld %ld %ld %ld\n", origin.x, origin.y, inside.right, inside.bottom);
+    return true;
+}
+
 bool run(const std::string& step) {
     size_t colon = step.find(':');
     std::string name = step.substr(0, colon);
@@ -414,6 +428,7 @@ bool run(const std::string& step) {
     if (name == "sync") return sync() || fail("program does not answer");
     if (name == "clock") return stepClock();
     if (name == "memo") return stepMemo();
+    if (name == "picture") return stepPicture();
     if (name == "foreign") return stepForeign();
     if (name == "opacity") {
         std::printf("opacity: %d\n", opacityOf(mainWindow));

@@ -381,23 +381,23 @@ fi
 
 # --- check data: the file the patch was made for ---------------------------------------------------
 if part check-data; then
-# The program as mkselfpatch makes it: the patch followed by the check data of ORIGINAL and of
-# the expected result.
-checked_patch() {
+# The program as mkselfpatch makes it, whole: the stub carrying the check data of ORIGINAL and of
+# the expected result in its resources, followed by the patch.
+checked_program() {
   local dir="$HARNESS_DIR/checked"
   mkdir -p "$dir"
   printf '%s' "$ORIGINAL" >"$dir/original"
   expected >"$dir/modified"
   "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
     { echo "FAIL mkselfpatch with check data" >&2; return 1; }
-  tail -c +$(($(stat -c %s "$PRODUCT") + 1)) "$dir/program.exe"
+  cat "$dir/program.exe"
 }
 patched='message: This file is already patched.'
 another="question: This file is not the one this patch was made for. Patch it anyway?
 
 It is 12 bytes long; the file this patch was made for is 16 bytes long. (default: No)"
 
-new_case right-file checked_patch
+IMAGE=/dev/null new_case right-file checked_program
 start
 drive "the right file: no question, patched and read back" "$dialog
 $selected
@@ -411,7 +411,7 @@ $done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
 check "the patched file stays as it is" same_as_expected "$CASE/data.bin"
 stop
 
-new_case another-file checked_patch
+IMAGE=/dev/null new_case another-file checked_program
 printf 'another file' >"$CASE/data.bin"
 start
 drive "another file: No" "$dialog
@@ -429,13 +429,13 @@ check "another file patched after Yes" test "$(stat -c %s "$CASE/data.bin")" = 2
 stop
 
 # A file dropped on the program's icon is told apart the same way.
-new_case dropped-patched checked_patch
+IMAGE=/dev/null new_case dropped-patched checked_program
 expected >"$CASE/data.bin"
 start "$CASE" "$(winpath "$CASE/data.bin")"
 drive "a dropped file already patched" "$patched
 $waiting" message status
 stop
-new_case dropped-right checked_patch
+IMAGE=/dev/null new_case dropped-right checked_program
 start "$CASE" "$(winpath "$CASE/data.bin")"
 drive "a dropped right file" "$selected
 message: Operation completed!
@@ -471,7 +471,7 @@ new_case 'Użytkownik-Ż-日本-😀/Pobrane'
 start
 size=$(stat -c %s "$CASE/$PROGRAM.exe")
 drive "the default memo of a program in a folder outside the code page" "memo:  The following executable patch was created by
- Corvane's Halvex program!
+ selfpatch version $(cat "$(dirname "$0")/../../VERSION")!
  Parameters:
  Date of creation: 03/2/2017 7:5:4      
  The size of the patch: $size bites

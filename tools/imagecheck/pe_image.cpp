@@ -1,59 +1,37 @@
 #include "tools/imagecheck/pe_image.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "patch/container.h"
+#include "patch/pe_image.h"
 
 namespace {
 
-uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-uint16_t read16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-void write32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 uint32_t alignUp(uint32_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
-
-// Offsets in the PE32 optional header and in a section header.
-const size_t sectionAlignmentAt = 32, fileAlignmentAt = 36, sizeOfImageAt = 56;
-const size_t virtualSizeAt = 8, virtualAddressAt = 12, rawSizeAt = 16, rawPointerAt = 20;
-const size_t sectionHeaderSize = 40;
 
 }  // namespace
 
 bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error) {
-    if (image.size() < 0x40 || image[0] != 'M' || image[1] != 'Z') {
-        error = "not an executable (no MZ header)";
+    patch::PeLayout layout;
+    if (const patch::Status read = patch::readPeLayout(image.data(), image.size(), layout); !read.ok()) {
+        error = read.error.reason;
         return false;
     }
-    size_t pe = read32(image, 0x3C);
-    if (pe + 24 > image.size() || std::memcmp(&image[pe], "PE\0\0", 4) != 0) {
-        error = "no PE header";
-        return false;
-    }
-    size_t sectionCount = read16(image, pe + 6);
-    size_t optional = pe + 24;
-    size_t sections = optional + read16(image, pe + 20);
-    if (optional + 64 > image.size() || read16(image, optional) != 0x10B ||
-        sections + sectionCount * sectionHeaderSize > image.size() || sectionCount == 0) {
-        error = "not a 32-bit PE image";
+    if (layout.sections.empty()) {
+        error = "it has no sections";
         return false;
     }
 
     // The section whose raw data lies last in the file must end the file (no data after it)
     // and lie last in memory too, so that it may grow.
-    size_t last = sections, highest = sections;
-    for (size_t i = 0; i < sectionCount; ++i) {
-        size_t header = sections + i * sectionHeaderSize;
-        if (read32(image, header + rawPointerAt) + read32(image, header + rawSizeAt) >
-            read32(image, last + rawPointerAt) + read32(image, last + rawSizeAt)) {
-            last = header;
-        }
-        if (read32(image, header + virtualAddressAt) > read32(image, highest + virtualAddressAt)) highest = header;
+    auto end = [](const patch::PeSection& s) { return uint64_t(s.rawPointer) + s.rawSize; };
+    const patch::PeSection* last = &layout.sections.front();
+    const patch::PeSection* highest = last;
+    for (const patch::PeSection& s : layout.sections) {
+        if (end(s) > end(*last)) last = &s;
+        if (s.virtualAddress > highest->virtualAddress) highest = &s;
     }
-    if (read32(image, last + rawPointerAt) + read32(image, last + rawSizeAt) != image.size()) {
+    if (end(*last) != image.size()) {
         error = "the file does not end with its last section";
         return false;
     }
@@ -63,19 +41,15 @@ bool PadWithZeroTail(std::vector<uint8_t>& image, std::string& error) {
         return false;
     }
 
-    uint32_t fileAlignment = read32(image, optional + fileAlignmentAt);
-    uint32_t sectionAlignment = read32(image, optional + sectionAlignmentAt);
-    if (fileAlignment == 0 || sectionAlignment == 0) {
-        error = "no file or section alignment";
-        return false;
-    }
-    uint32_t rawSize = read32(image, last + rawSizeAt) + fileAlignment;
-    image.resize(image.size() + fileAlignment, 0);
-    write32(image, last + rawSizeAt, rawSize);
+    const uint32_t rawSize = last->rawSize + layout.fileAlignment;
+    image.resize(image.size() + layout.fileAlignment, 0);
+    uint8_t* header = image.data() + last->headerAt;
+    patch::writeLe32(header + patch::peSectionRawSizeAt, rawSize);
     // The loader maps the section's raw bytes only up to its virtual size.
-    uint32_t virtualSize = std::max(read32(image, last + virtualSizeAt), rawSize);
-    write32(image, last + virtualSizeAt, virtualSize);
-    uint32_t imageSize = alignUp(read32(image, last + virtualAddressAt) + virtualSize, sectionAlignment);
-    write32(image, optional + sizeOfImageAt, std::max(read32(image, optional + sizeOfImageAt), imageSize));
+    const uint32_t virtualSize = std::max(last->virtualSize, rawSize);
+    patch::writeLe32(header + patch::peSectionVirtualSizeAt, virtualSize);
+    uint8_t* sizeOfImage = image.data() + layout.optionalAt + patch::peSizeOfImageAt;
+    const uint32_t imageSize = alignUp(last->virtualAddress + virtualSize, layout.sectionAlignment);
+    patch::writeLe32(sizeOfImage, std::max(patch::readLe32(sizeOfImage), imageSize));
     return true;
 }

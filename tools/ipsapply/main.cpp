@@ -4,7 +4,8 @@
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
 // if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
-// TARGET_backup; if that fails nothing is patched. Where CONTAINER has check data, a TARGET that
+// TARGET_backup; if that fails nothing is patched. --list also names the pieces CONTAINER
+// carries (lines "carries: ..."), after the check data. Where CONTAINER has check data, a TARGET that
 // is already patched or is another file is refused unless --force is given, and a TARGET that was
 // the right file is read back after patching and compared with the file the patch makes.
 // Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
@@ -16,9 +17,12 @@
 
 #include "messages/messages.h"
 #include "patch/backup_path.h"
+#include "patch/container_resources.h"
 #include "patch/engine.h"
 #include "patch/file_sum.h"
 #include "patch/listing.h"
+#include "patch/pieces.h"
+#include "patch/pieces_listing.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -77,19 +81,27 @@ int report(const patch::Status& status) {
 }
 
 // Walks the container's records (telling `printer`, if given) and reads its check data.
-patch::Status walk(const std::string& container, Printer* printer, std::optional<patch::CheckData>& check) {
+patch::Status walk(const std::string& container, Printer* printer, std::optional<patch::CheckData>& check,
+                   std::vector<patch::Resource>& resources) {
+    // In the resources, where mkselfpatch puts it; after "EOF" in programs of an earlier one. Read
+    // before the engine opens the container for writing too, which a file opened to be shared
+    // for reading only does not allow beside it.
+    if (patch::readContainerResources(container, resources)) check = patch::carriedCheckData(resources);
     patch::Patch located;
     patch::Status status = patch::locatePatch(container, located);
     if (status.ok()) status = patch::listRecords(located, printer);
-    if (status.ok()) status = patch::readCheckData(located, check);
+    if (status.ok() && !check) status = patch::readCheckData(located, check);
     if (status.ok()) status = patch::closeFile(located.container);
     return status;
 }
 
 int listOnly(const std::string& container, Printer& printer) {
     std::optional<patch::CheckData> check;
-    const int result = report(walk(container, &printer, check));
+    std::vector<patch::Resource> resources;
+    const int result = report(walk(container, &printer, check, resources));
     if (result == 0) printCheckData(check);
+    if (result == 0)
+        for (const std::string& line : patch::piecesListing(resources)) platform::writeOut(line + "\n");
     return result;
 }
 
@@ -145,7 +157,8 @@ int toolMain(const std::vector<std::string>& arguments) {
 
     const std::string& target = paths[1];
     std::optional<patch::CheckData> check;
-    if (int result = report(walk(paths[0], nullptr, check))) return result;
+    std::vector<patch::Resource> resources;
+    if (int result = report(walk(paths[0], nullptr, check, resources))) return result;
     patch::Verdict verdict;
     if (int result = checkTarget(target, check, force, verdict); result >= 0) return result;
     if (backup) {
@@ -161,6 +174,8 @@ int toolMain(const std::vector<std::string>& arguments) {
     std::fflush(stdout);
     if (int result = report(patch::applyPatch(paths[0], target, list ? &printer : nullptr))) return result;
     if (list) printCheckData(check);
+    if (list)
+        for (const std::string& line : patch::piecesListing(resources)) platform::writeOut(line + "\n");
     if (verdict.kind == patch::Verdict::Kind::Original) {
         bool asMade = false;
         if (patch::Status read = patch::readBack(target, check->modified, asMade); !read.ok())

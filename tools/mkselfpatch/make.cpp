@@ -11,11 +11,17 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
+#include "platform/hex.h"
 #include "platform/path.h"
+#include "tools/mkselfpatch/assemble.h"
+#include "tools/mkselfpatch/carried_pieces.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
 #include "tools/mkselfpatch/host.h"
+#include "tools/mkselfpatch/icon_piece.h"
 #include "tools/mkselfpatch/paths.h"
+#include "tools/mkselfpatch/picture_piece.h"
+#include "tools/mkselfpatch/pieces.h"
 #include "tools/mkselfpatch/stub.h"
 #include "tools/mkselfpatch/text.h"
 #include "tools/mkselfpatch/verify.h"
@@ -120,9 +126,10 @@ bool wrapPatch(Input& ips, Input& original, Input& modified, Patch& patch) {
 
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
-// Reads and checks the stub and appends the patch to it, followed by the check data that lets the
-// program tell ORIGINAL from other files.
-bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified, Bytes& program) {
+// Reads and checks the stub and writes the program: the stub with the check data that lets the
+// program tell ORIGINAL from other files and the pieces in its resources, then the patch.
+bool makeProgram(Input& stub, const Patch& patch, const Input& original, const Input& modified,
+                 std::vector<patch::Resource> pieces, Bytes& program) {
     if (stub.path.empty()) {
         const DefaultStub found = defaultStub();
         stub.path = found.path;
@@ -131,13 +138,36 @@ bool makeProgram(Input& stub, const Patch& patch, const Input& original, const I
     if (!read(stub)) return false;
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
     // whole program is the one in front of "PATCH": no earlier one can span the seam.
-    if (const patch::Status check = checkStub(stub.bytes); !check.ok())
+    std::vector<patch::Resource> resources;
+    patch::Status check = checkStub(stub.bytes);
+    if (check.ok()) check = readStubResources(stub.bytes, resources);
+    if (!check.ok())
         return error("the stub " + quoted(stub.path) + " cannot carry a patch: " + check.error.reason);
-    const std::string check = patch::encodeCheckData({sumOf(original.bytes), sumOf(modified.bytes)});
-    program.reserve(stub.bytes.size() + patch.bytes.size() + check.size());
-    program = stub.bytes;
-    program.insert(program.end(), patch.bytes.begin(), patch.bytes.end());
-    program.insert(program.end(), check.begin(), check.end());
+    pieces.push_back(checkDataPiece({sumOf(original.bytes), sumOf(modified.bytes)}));
+    check = assembleProgram(stub.bytes, mergePieces(resources, std::move(pieces)), patch.bytes, program);
+    if (!check.ok())
+        return error("cannot make the program from the stub " + quoted(stub.path) + ": " + check.error.reason);
+    return true;
+}
+
+// Makes the resources of one piece from its file.
+using PieceMaker = patch::Status (*)(const Bytes& file, std::vector<patch::Resource>& pieces);
+
+template <patch::Status (*make)(const Bytes&, patch::Resource&)>
+patch::Status onePiece(const Bytes& file, std::vector<patch::Resource>& pieces) {
+    patch::Resource piece;
+    const patch::Status status = make(file, piece);
+    if (status.ok()) pieces.push_back(std::move(piece));
+    return status;
+}
+
+// Reads the piece's file, if the options name one, and makes its resources.
+bool carry(Input& input, PieceMaker make, std::vector<patch::Resource>& pieces) {
+    if (input.path.empty()) return true;
+    if (!read(input)) return false;
+    if (const patch::Status status = make(input.bytes, pieces); !status.ok())
+        return error("cannot use " + std::string(input.role) + " " + quoted(input.path) + ": " +
+                     status.error.reason + "; nothing was written");
     return true;
 }
 
@@ -180,21 +210,29 @@ bool run(const Options& options) {
     if (!(ips.path.empty() ? makePatch(original, modified, patch) : wrapPatch(ips, original, modified, patch)))
         return false;
 
+    // The pieces the program carries, each read and made ready before anything is written.
+    Input text{"the information text", options.txt, {}}, music{"the music", options.xm, {}};
+    Input picture{"the picture", options.picture, {}}, icon{"the icon", options.icon, {}};
+    std::vector<patch::Resource> pieces;
+    if (!carry(text, onePiece<textPiece>, pieces) || !carry(music, onePiece<musicPiece>, pieces) ||
+        !carry(picture, onePiece<picturePiece>, pieces) || !carry(icon, iconPieces, pieces))
+        return false;
+
     Input stub{"the stub", options.stub, {}};
     Bytes output;
     if (options.ipsOnly)
         output = patch.bytes;
-    else if (!makeProgram(stub, patch, original, modified, output))
+    else if (!makeProgram(stub, patch, original, modified, std::move(pieces), output))
         return false;
 
-    Input txt{"the information text", options.txt, {}};
-    Input xm{"the music", options.xm, {}};
+    Input txt{"the information text", options.txtBeside, {}};
+    Input xm{"the music", options.xmBeside, {}};
     std::vector<Companion> companions;
     if (!readCompanion(txt, ".txt", options.output, companions) ||
         !readCompanion(xm, ".xm", options.output, companions))
         return false;
     std::vector<const Input*> inputs{&original, &modified};
-    for (const Input* input : {&ips, &stub, &txt, &xm})
+    for (const Input* input : {&ips, &stub, &txt, &xm, &text, &music, &picture, &icon})
         if (!input->path.empty()) inputs.push_back(input);
     if (!checkDestinations(options.output, companions, inputs)) return false;
 
@@ -209,11 +247,16 @@ bool run(const Options& options) {
     if (!write("OUTPUT", options.output, output)) return false;
 
     std::string summary = "wrote " + quoted(options.output) + ": ";
-    if (!options.ipsOnly) summary += std::to_string(stub.bytes.size()) + " bytes of stub + ";
+    if (!options.ipsOnly) summary += std::to_string(output.size() - patch.bytes.size()) + " bytes of program + ";
     summary += std::to_string(patch.bytes.size()) + " bytes of IPS patch, " +
                std::to_string(patch.records) + (patch.records == 1 ? " record" : " records");
-    if (!options.ipsOnly) summary += " + " + std::to_string(patch::checkDataSize) + " bytes of check data";
     report(platform::writeOut, summary);
+    // The check data the program carries, as ipsapply --list shows it.
+    if (!options.ipsOnly)
+        for (const Input* file : {&original, &modified})
+            report(platform::writeOut, std::string("check data: ") + file->role + " " +
+                                           std::to_string(file->bytes.size()) + " bytes, CRC-32 " +
+                                           platform::hexText(sumOf(file->bytes).crc, 8));
     return true;
 }
 

@@ -1,5 +1,6 @@
-// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--ips-only] ORIGINAL MODIFIED OUTPUT,
-// or with --ips PATCH.ips: ORIGINAL OUTPUT, wrapping an existing IPS patch.
+// The command line: mkselfpatch [--stub S] [--txt T] [--xm X] [--picture P] [--icon I]
+// [--txt-beside T] [--xm-beside X] [--ips-only] ORIGINAL MODIFIED OUTPUT, or with --ips PATCH.ips
+// ORIGINAL OUTPUT, wrapping an existing IPS patch.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,8 +9,12 @@ namespace mkselfpatch {
 
 struct Options {
     std::string stub;  // empty: the default stub
-    std::string txt;
-    std::string xm;
+    std::string txt;      // carried in the program
+    std::string xm;       // carried in the program
+    std::string picture;  // carried in the program
+    std::string icon;     // carried in the program
+    std::string txtBeside;  // copied beside the program
+    std::string xmBeside;   // copied beside the program
     bool ipsOnly = false;
     std::string ips;  // an existing IPS patch to wrap; then there is no MODIFIED
     std::string original;

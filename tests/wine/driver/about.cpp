@@ -1,8 +1,10 @@
 // The About box, and a close request while a click handler waits in it.
 #include <cstring>
 
+#include "about_addresses.h"
 #include "cases.h"
 #include "support.h"
+#include "version.h"
 
 using namespace driver;
 
@@ -47,15 +49,12 @@ void aboutCase(const CaseArguments& arguments) {
 
     check(windowText(box) == arguments.caption, "the box is captioned \"%s\"", windowText(box).c_str());
     std::string text = messageBoxText(box);
-    const char* fixed = "The following executable patch was created by\r\n"
-                        "Corvane Halvex program version 1.0.2\r\n"
-                        "\r\n"
-                        "Website: ";
-    check(text.compare(0, std::strlen(fixed), fixed) == 0, "the About text begins\n[%s]", text.c_str());
-    size_t forum = text.find("\r\nForum: ");
-    check(forum != std::string::npos && forum > std::strlen(fixed), "the About text has no forum line after the site");
-    check(forum != std::string::npos && text.size() > forum + 9 && text.back() != '\n',
-          "the forum line is empty or ends with a line break");
+    // The addresses are the build's settings: each line only with its address.
+    std::string expected = "The following executable patch was created by\r\nselfpatch version " SELFPATCH_VERSION;
+    if (*WebsiteAddress || *ForumAddress) expected += "\r\n";
+    if (*WebsiteAddress) expected += std::string("\r\nWebsite: ") + WebsiteAddress;
+    if (*ForumAddress) expected += std::string("\r\nForum: ") + ForumAddress;
+    check(text == expected, "the About text is\n[%s]\nexpected\n[%s]", text.c_str(), expected.c_str());
     // A box owned by the window disables it while it is open.
     check(!IsWindowEnabled(form), "the box is not owned by the window");
 

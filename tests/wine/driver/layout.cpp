@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "version.h"
 #include "support.h"
 
 using namespace driver;
@@ -147,7 +148,7 @@ void memoCase(const CaseArguments& arguments) {
         std::snprintf(size, sizeof size, "%lu", data.nFileSizeLow);
         // "bites" is the system's own text, spelling included.
         expected = std::string(" The following executable patch was created by\r\n") +
-                   " Corvane's Halvex program!\r\n" + " Parameters:\r\n" +
+                   " selfpatch version " SELFPATCH_VERSION "!\r\n" + " Parameters:\r\n" +
                    " Date of creation: 03/2/2017 7:5:4      \r\n" + " The size of the patch: " + size +
                    " bites\r\n" + " Name of patch: " + arguments.caption + ".exe";
     } else {

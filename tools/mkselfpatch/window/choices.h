@@ -12,6 +12,8 @@ struct Choices {
     std::string modified;
     std::string txt;
     std::string xm;
+    std::string picture;
+    std::string icon;
     std::string output;
 };
 

@@ -35,6 +35,9 @@ const Field fields[] = {
      &Choices::txt, false},
     {"Music played by the patch program (optional)", "Music...", "XM modules|*.xm|All files|*.*", &Choices::xm,
      false},
+    {"Picture at the top of its window (optional)", "Picture...", "Pictures|*.png;*.bmp|All files|*.*",
+     &Choices::picture, false},
+    {"Icon of the patch program (optional)", "Icon...", "Icons|*.ico;*.png|All files|*.*", &Choices::icon, false},
     {"Save the patch program as", "Save as...", "Programs|*.exe|All files|*.*", &Choices::output, true},
 };
 constexpr int fieldCount = sizeof fields / sizeof fields[0];
