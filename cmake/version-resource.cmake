@@ -2,7 +2,6 @@
 # (resources/version.rc.in) with the release's version from version.h, the product name, the
 # copyright and the licence, and DESCRIPTION as its file description.
 function(add_version_resource target description)
-  set(PROGRAM_NAME ${target})
   set(PROGRAM_FILE ${target}.exe)
   set(PROGRAM_DESCRIPTION "${description}")
   set(rc ${CMAKE_BINARY_DIR}/generated/${target}_version.rc)

@@ -90,7 +90,6 @@ $f: 040904B0 ProductName: selfpatch
 $f: 040904B0 ProductVersion: $version
 $f: 040904B0 FileDescription: $(describe "$p")
 $f: 040904B0 FileVersion: $version
-$f: 040904B0 InternalName: $p
 $f: 040904B0 OriginalFilename: $p.exe
 $f: 040904B0 LegalCopyright: Copyright (C) 2027 the selfpatch developers; zlib licence
 $f: translation 0409 04B0
