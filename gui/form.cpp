@@ -108,7 +108,7 @@ bool Form::close() {
     return true;
 }
 
-void Form::postShown() { PostMessageA(handle_, shownMessage, 0, 0); }
+void Form::postShown() { shownPosted_ = PostMessageA(handle_, shownMessage, 0, 0) != 0; }
 
 void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED); }
 
@@ -155,6 +155,9 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         if (nonResizable_ && HIWORD(lParam)) PostMessageW(handle_, greySizeCommand, 0, 0);
         break;
     case shownMessage: {
+        // Taken once, from postShown(): another program can post the message too.
+        if (!shownPosted_) return 0;
+        shownPosted_ = false;
         HandlerScope running;
         onShown(*this);
         return 0;

@@ -66,7 +66,7 @@ public:
     // Once a request is accepted the handler is detached and the program is marked terminated.
     CloseQuery onClose;
     // Called once, as a click handler is, when the message loop takes the message postShown()
-    // queued after the window was first shown.
+    // queued after the window was first shown; the same message from anyone else is ignored.
     Notify onShown;
     void postShown();
 
@@ -81,6 +81,7 @@ private:
     UINT_PTR lastTimerId_ = 0;
     uint8_t opacity_ = 255;
     bool nonResizable_ = false;
+    bool shownPosted_ = false;  // postShown()'s message waits to be taken
     POINT fixedSize_ = {};  // the outer size kept by a non-resizable window
 };
 

@@ -1,5 +1,6 @@
 // Where a file's backup lies: beside it, under its full path followed by "_backup". The self copy
-// of the program is the program's backup path; the target backup is the target's.
+// of the program is made under the program's backup path first; the target backup is the
+// target's.
 #pragma once
 #include <string>
 

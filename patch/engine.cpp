@@ -19,9 +19,9 @@ Status systemFailure(FileAction action, const std::string& path) {
 
 }  // namespace
 
-Status openFile(const std::string& path, NamedFile& file) {
+Status openFile(const std::string& path, platform::File::Mode mode, NamedFile& file) {
     file.path = path;
-    if (!file.file.open(path.c_str(), platform::File::Mode::ReadWriteShared))
+    if (!file.file.open(path.c_str(), mode))
         return systemFailure(FileAction::Open, path);
     return {};
 }
@@ -32,7 +32,7 @@ Status closeFile(NamedFile& file) {
 }
 
 Status locatePatch(const std::string& containerPath, Patch& patch) {
-    Status status = openFile(containerPath, patch.container);
+    Status status = openFile(containerPath, platform::File::Mode::ReadFullyShared, patch.container);
     if (!status.ok()) return status;
     platform::File& file = patch.container.file;
 
@@ -104,7 +104,7 @@ Status checkPatchAndTarget(const std::string& containerPath, const std::string& 
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
     NamedFile target;
-    if (!(status = openFile(targetPath, target)).ok()) return status;
+    if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     if (!(status = listRecords(patch, sink)).ok()) return status;
     if (check && !(status = readCheckData(patch, *check)).ok()) return status;
     if (!(status = closeFile(patch.container)).ok()) return status;
@@ -116,7 +116,7 @@ Status applyPatch(const std::string& containerPath, const std::string& targetPat
     Status status = locatePatch(containerPath, patch);
     if (!status.ok()) return status;
     NamedFile target;
-    if (!(status = openFile(targetPath, target)).ok()) return status;
+    if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     RecordReader reader(patch.container.file, patch.container.path, patch.firstRecord);
     TargetWriter writer(target.file, target.path);
     if (!(status = applyRecords(reader, writer, sink)).ok()) return status;

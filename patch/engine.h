@@ -1,6 +1,8 @@
 // The patch engine's steps as the two click handlers and ipsapply run them. Every file is opened
-// as an existing file with read and write access, shared for reading and writing, and addressed
-// by the full path it was given. Nothing here shows anything: each step returns a Status that
+// as an existing file and addressed by the full path it was given: the container for reading
+// only, shared for reading, writing and deletion (it may be the program's self copy, which its
+// maker holds and deletes; platform/held_file.h), the target with read and write access, shared
+// for reading and writing. Nothing here shows anything: each step returns a Status that
 // says whether the patch header was wrong or which file operation failed, and the caller tells
 // the user. Files a step opened are closed again when it fails (their destructors do it).
 // Whatever the patch, a step holds about 1.3 MB: a 256 KB window of the record stream, read from
@@ -26,8 +28,8 @@ struct NamedFile {
     platform::File file;
 };
 
-// Opens the existing file at `path` for reading and writing into `file`.
-Status openFile(const std::string& path, NamedFile& file);
+// Opens the existing file at `path` in `mode` into `file`.
+Status openFile(const std::string& path, platform::File::Mode mode, NamedFile& file);
 // Closes the file; a close the system refuses is a file error.
 Status closeFile(NamedFile& file);
 

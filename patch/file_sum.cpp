@@ -13,8 +13,11 @@ constexpr uint32_t blockSize = 1u << 20;
 
 }  // namespace
 
+// Shared as the engine shares the target, so that whatever lets the engine open the target lets
+// it be read here too.
 Status openForSum(const std::string& path, platform::File& file, uint64_t& size) {
-    if (!file.open(path.c_str(), platform::File::Mode::ReadShared)) return failure(systemError(FileAction::Open, path));
+    if (!file.open(path.c_str(), platform::File::Mode::ReadFullyShared))
+        return failure(systemError(FileAction::Open, path));
     const int64_t n = file.size();
     if (n < 0) return failure(systemError(FileAction::Read, path));
     size = static_cast<uint64_t>(n);

@@ -24,6 +24,7 @@ class File {
 public:
     enum class Mode {
         ReadShared,       // read only, others may read; sequential scan
+        ReadFullyShared,  // read only, others may read, write and delete (a HeldFile, say)
         ReadWriteShared,  // read and write, others may read and write
     };
     enum class From { Begin, Current };

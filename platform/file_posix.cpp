@@ -20,7 +20,7 @@ bool refusedWriting(int code) { return code == EACCES || code == EPERM || code =
 
 bool File::open(const char* path, Mode mode) {
     close();
-    int fd = ::open(path, mode == Mode::ReadShared ? O_RDONLY : O_RDWR);
+    int fd = ::open(path, mode == Mode::ReadWriteShared ? O_RDWR : O_RDONLY);
     if (fd < 0) return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

@@ -44,12 +44,20 @@ bool refusedWriting(int code) { return code == ERROR_ACCESS_DENIED || code == ER
 bool File::open(const char* path, Mode mode) {
     close();
     const Utf16 name = toUtf16(path);
-    HANDLE h = mode == Mode::ReadShared
-                   ? CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                   : CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD access = GENERIC_READ, share = FILE_SHARE_READ, flags = FILE_ATTRIBUTE_NORMAL;
+    switch (mode) {
+    case Mode::ReadShared:
+        flags |= FILE_FLAG_SEQUENTIAL_SCAN;
+        break;
+    case Mode::ReadFullyShared:
+        share |= FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        break;
+    case Mode::ReadWriteShared:
+        access |= GENERIC_WRITE;
+        share |= FILE_SHARE_WRITE;
+        break;
+    }
+    HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     handle_ = reinterpret_cast<intptr_t>(h);
     return true;

@@ -32,7 +32,8 @@ std::string commandLine();
 ProcessId currentProcess();
 
 // Returns once that process has ended, at once when no process has its id and creation time,
-// and in any case after `milliseconds`.
+// and in any case after `milliseconds`. A process that the system refuses to show (one of another
+// user) is asked after again until it has gone.
 void waitForProcessEnd(const ProcessId& process, uint32_t milliseconds);
 
 AdministratorRights administratorRights();

@@ -34,11 +34,22 @@ std::string commandLine() { return toUtf8(GetCommandLineW()); }
 ProcessId currentProcess() { return {GetCurrentProcessId(), creationTimeOf(GetCurrentProcess())}; }
 
 void waitForProcessEnd(const ProcessId& process, uint32_t milliseconds) {
-    HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process.id);
-    // No such process: it has ended, and its id may belong to another by now.
-    if (handle == nullptr) return;
-    if (creationTimeOf(handle) == process.creationTime) WaitForSingleObject(handle, milliseconds);
-    CloseHandle(handle);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD waited = GetTickCount() - start;
+        const DWORD left = waited < milliseconds ? milliseconds - waited : 0;
+        HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process.id);
+        if (handle != nullptr) {
+            // Another creation time: the id belongs to another process by now.
+            if (creationTimeOf(handle) == process.creationTime) WaitForSingleObject(handle, left);
+            CloseHandle(handle);
+            return;
+        }
+        // No process has the id: it has ended.
+        if (GetLastError() == ERROR_INVALID_PARAMETER || left == 0) return;
+        // Refused (a process of another user, say): it may still run, so ask again.
+        Sleep(left < 100 ? left : 100);
+    }
 }
 
 AdministratorRights administratorRights() {

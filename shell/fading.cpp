@@ -1,6 +1,5 @@
 // Fades the window in after start-up and out before it closes: the ticks of the two timers and
 // the close handler. The steps themselves are in fade_steps.cpp.
-#include "platform/file.h"
 #include "shell/fade_steps.h"
 #include "shell/self_copy.h"
 #include "shell/Unit1.h"
@@ -31,6 +30,6 @@ void MainForm::Form1Close(gui::Object&, bool& accept) {
     self.FadeInTimer->stop();
     self.FadeOutTimer->start();
     if (!CloseAllowed(self.Form1->opacity())) accept = false;
-    // Whatever happens to the request, the self copy goes; a missing or locked file is no error.
-    platform::deleteFile(SelfCopyPath().c_str());
+    // Whatever happens to the request, the self copy goes.
+    ReleaseSelfCopy();
 }

@@ -55,11 +55,13 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
     return gui::askYesNo(question.c_str());
 }
 
-// Makes the self copy of `program` (self_copy.h). Says so when it cannot be made and returns
-// either way: an older self copy may still be there to read.
-void MakeOrReportSelfCopy(const std::string& program) {
+// Makes this program's self copy of `program` (self_copy.h). Returns false, after saying so, when
+// it cannot be made: a file that is not this program's own is never read for the patch.
+bool MakeOrReportSelfCopy(const std::string& program) {
     platform::setCurrentDirectory(StartDirectory);
-    if (!MakeSelfCopy(program)) gui::showMessage(SelfCopyNotCreatedText(program).c_str());
+    if (MakeSelfCopy(program, platform::currentProcess().id)) return true;
+    gui::showMessage(SelfCopyNotCreatedText(program).c_str());
+    return false;
 }
 
 // RecordGrid's rows: the record table, whose row r holds record r + 1 (number, offset, last
@@ -135,7 +137,7 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
 // the target before anything is done.
 void SelectTarget(MainForm& self) {
     const std::string target = self.OpenDialog->fileName();
-    // Before the self copy is made: copying onto a self copy that is the target would overwrite it.
+    // Before anything is done: the self copy made now lets go of the one the target may be.
     const std::string program = platform::programPath();
     if (const OwnFile own = OwnFileOf(target, program, SelfCopyPlacesOf(program)); own != OwnFile::None) {
         gui::showMessage(OwnFileRefusal(target, own).c_str());
@@ -143,7 +145,10 @@ void SelectTarget(MainForm& self) {
     }
     FileSelected = 1;
     patch::RecordTable& table = NewListing(*self.RecordGrid);
-    MakeOrReportSelfCopy(program);
+    if (!MakeOrReportSelfCopy(program)) {
+        FileSelected = 0;
+        return;
+    }
     ExpectedResult.reset();
     std::optional<patch::CheckData> check;
     patch::Status status = patch::checkPatchAndTarget(SelfCopyPath(), target, &table, &check);
@@ -197,10 +202,12 @@ void MainForm::Form1Show(gui::Object&) {
 }
 
 // Handles "Patch!": backs the target up when asked, then writes every record of the self copy's
-// patch into it (after checking that the whole patch can be read), deletes the self copy and
-// reports completion.
+// patch into it (after checking that the whole patch can be read), lets go of the self copy
+// (which the system deletes) and reports completion. Without the self copy of the selection (a
+// close request lets go of it too) nothing is selected any more.
 void MainForm::PatchButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
+    if (FileSelected && SelfCopyPath().empty()) FileSelected = 0;
     if (!FileSelected) {
         gui::showMessage("Please open the file...");
         return;
@@ -213,8 +220,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
         if (!MakeTargetBackup(target)) return;
     }
     patch::RecordTable& table = NewListing(*self.RecordGrid);
-    const std::string selfCopy = SelfCopyPath();
-    patch::Status status = patch::applyPatch(selfCopy, target, &table);
+    patch::Status status = patch::applyPatch(SelfCopyPath(), target, &table);
     if (!status.ok()) {
         ReportFailure(status, target);
         return;
@@ -231,8 +237,7 @@ void MainForm::PatchButtonClick(gui::Object&) {
             return;
         }
     }
-    if (!platform::deleteFile(selfCopy.c_str()))
-        gui::showMessage(patch::errorMessage(patch::systemError(patch::FileAction::Delete, selfCopy)).c_str());
+    ReleaseSelfCopy();
     self.PatchButton->setEnabled(false);
     self.Label1->setText("     Status: done!");
     self.Label1->setTextColour(0x8000);

@@ -9,9 +9,10 @@ std::string BaseName(const std::string& programPath) {
 
 OwnFile OwnFileOf(const std::string& target, const std::string& program, const SelfCopyPlaces& selfCopies) {
     if (platform::sameFile(target.c_str(), program.c_str())) return OwnFile::Program;
-    if (platform::sameFile(target.c_str(), selfCopies.beside.c_str()) ||
-        (!selfCopies.temporary.empty() && platform::sameFile(target.c_str(), selfCopies.temporary.c_str())))
-        return OwnFile::SelfCopy;
+    const auto isCopy = [&](const std::string& copy) {
+        return !copy.empty() && platform::sameFile(target.c_str(), copy.c_str());
+    };
+    if (isCopy(selfCopies.beside) || isCopy(selfCopies.temporary) || isCopy(selfCopies.held)) return OwnFile::SelfCopy;
     return OwnFile::None;
 }
 

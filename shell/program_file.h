@@ -9,8 +9,9 @@
 // "patch", "my.game.fix.exe" "my.game.fix", "patch" "patch".
 std::string BaseName(const std::string& programPath);
 
-// Which of the program's own files a target is: patching the program file or a self copy (in any
-// of the places one may be made, which making it would overwrite) would destroy the patch itself.
+// Which of the program's own files a target is: patching the program file, the self copy held
+// now or a file under the first name of a self copy in either folder (most likely another
+// instance's) would destroy a patch.
 enum class OwnFile { None, Program, SelfCopy };
 
 // Tells whether `target` is one of the program's own files. Files are compared by identity, so

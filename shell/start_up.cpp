@@ -54,8 +54,8 @@ const ElevationServices* Elevation = nullptr;
 int RunProgram(const ElevationServices& elevation) {
     Elevation = &elevation;
     Arguments = ReadStartArguments(SplitCommandLine(platform::commandLine()));
-    // Both use the same self copy, which each close request of the earlier one deletes. Should
-    // it never end, this one starts all the same after two minutes.
+    // One window of the patch at a time, and the self copy's first name free for this one. Should
+    // the earlier one never end, this one starts all the same after two minutes.
     if (Arguments.restarted) platform::waitForProcessEnd(Arguments.earlier, 120000);
     if (!BuildMainForm(MainFormInstance)) {
         // Out of window resources, say: without its window the program can do nothing.

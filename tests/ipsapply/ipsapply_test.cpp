@@ -124,21 +124,41 @@ TEST(Ipsapply, AppliesAndLists) {
     EXPECT_EQ(t2.content(), applyModel(pattern(40, 3), records));
 }
 
-// The backup holds the target as it was before this run, replacing an older backup.
+// The backup holds the target as it was before this run. A different backup already there (the
+// original, after a first run) is kept, and nothing patched, unless --replace-backup is given; one
+// with the target's very content is replaced, which loses nothing.
 TEST(Ipsapply, Backup) {
     TempFile c(container(program(), stream(encode(records))));
     TempFile t(pattern(40, 3), "data.bin");
-    writeAll(t.path() + "_backup", text("old backup"));
-    Result r = ipsapply("--backup " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+    const std::string backup = t.path() + "_backup";
+    const std::string files = shellWord(c.path()) + " " + shellWord(t.path());
+    const std::string kept = backup + ": A different backup copy is already there. Nothing was written; "
+                                      "--replace-backup replaces it.\n";
+    Result r = ipsapply("--backup " + files, c);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "Backup copy of the file: data.bin_backup\nOperation completed!\n");
-    EXPECT_EQ(readAll(t.path() + "_backup"), pattern(40, 3));
-    EXPECT_EQ(t.content(), applyModel(pattern(40, 3), records));
+    EXPECT_EQ(readAll(backup), pattern(40, 3));
+    const Bytes once = applyModel(pattern(40, 3), records);
+    EXPECT_EQ(t.content(), once);
 
-    Bytes once = t.content();
-    r = ipsapply("--backup " + shellWord(c.path()) + " " + shellWord(t.path()), c);
+    // Run twice: the original stays in the backup.
+    r = ipsapply("--backup " + files, c);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, kept);
+    EXPECT_EQ(readAll(backup), pattern(40, 3));
+    EXPECT_EQ(t.content(), once);
+
+    r = ipsapply("--backup --replace-backup " + files, c);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readAll(t.path() + "_backup"), once);
+    EXPECT_EQ(r.err, "Backup copy of the file: data.bin_backup\nOperation completed!\n");
+    EXPECT_EQ(readAll(backup), once);
+
+    writeAll(t.path(), pattern(40, 3));
+    writeAll(backup, pattern(40, 3));
+    r = ipsapply("--backup " + files, c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readAll(backup), pattern(40, 3));
+    EXPECT_EQ(t.content(), once);
 }
 
 // A plain IPS file, as --ips-only writes it or another tool made it, is its own patch.
@@ -202,6 +222,20 @@ TEST(Ipsapply, MissingFiles) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Backup copy of the file nothing.bin_backup has not been created!\n");
     EXPECT_FALSE(exists(missing));
+}
+
+// A patch program that may not be written (a CD, a file marked read-only) is only read.
+TEST(Ipsapply, ReadOnlyContainer) {
+    TempFile c(container(program(), stream(encode(records))));
+    TempFile t(pattern(40, 3), "data.bin");
+    Immutable locked(c.path());
+    ASSERT_TRUE(locked.set());
+    Result r = ipsapply("--list " + shellWord(c.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, listing);
+    r = ipsapply(shellWord(c.path()) + " " + shellWord(t.path()), c);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(t.content(), applyModel(pattern(40, 3), records));
 }
 
 TEST(Ipsapply, ReadOnlyTarget) {
@@ -288,7 +322,8 @@ TEST(Ipsapply, Version) {
 
 TEST(Ipsapply, Usage) {
     TempFile c(container(program(), stream({})));
-    for (const char* arguments : {"", "--backup x", "x", "--frobnicate x y", "a b c", "--version x"}) {
+    for (const char* arguments :
+         {"", "--backup x", "x", "--frobnicate x y", "a b c", "--replace-backup x y", "--version x"}) {
         Result r = ipsapply(arguments, c);
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;

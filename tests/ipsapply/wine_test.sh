@@ -44,6 +44,17 @@ cmp -s "$target" ../modified.bin || fail "$target is not patched"
 cmp -s "${target}_backup" ../original.bin || fail "${target}_backup does not hold the target as it was"
 echo "ok   listed, backed up and patched $target"
 
+# Run again (forced past "already patched"), --backup keeps the backup of the original, and
+# nothing is patched.
+status=0
+harness_run 60 ./ipsapply.exe --backup --force "$patch" "$target" >again.out 2>again.err || status=$?
+[ "$status" = 1 ] || fail "--backup over a different backup gave exit code $status"
+[ "$(tr -d '\r' <again.err)" = "${target}_backup: A different backup copy is already there. Nothing was written; --replace-backup replaces it." ] ||
+  fail "--backup over a different backup says: $(cat again.err)"
+cmp -s "${target}_backup" ../original.bin || fail "--backup run twice replaced the backup of the original"
+cmp -s "$target" ../modified.bin || fail "--backup run twice changed $target"
+echo "ok   --backup run twice keeps the backup of the original"
+
 # A plain IPS file, as --ips-only writes it, is a patch of its own.
 "$mkselfpatch" --ips-only ../original.bin ../modified.bin 'Łatka-日本.ips' >/dev/null
 cp ../original.bin plain.bin

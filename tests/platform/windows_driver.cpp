@@ -2,8 +2,8 @@
 // names ("\", "/" and a drive's ":" separate folders), the program's own path, names outside the
 // system code page through every file operation, the current directory and the text of the system
 // code page, file identity (which the system answers by volume and file index), full paths, the
-// temporary folder, and which refusals want administrator rights. Prints one line per check; exit
-// code 0 when all pass.
+// temporary folder, which refusals want administrator rights, and a HeldFile. Prints
+// one line per check; exit code 0 when all pass.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
+#include "platform/held_file.h"
 #include "platform/path.h"
 #include "platform/unicode.h"
 
@@ -219,6 +220,27 @@ void refusals() {
         check(platform::refusedWriting(code) ? "yes" : "no", "no", "refusedWriting", std::to_string(code).c_str());
 }
 
+// A HeldFile: no second one is made over it, others may read it but no other open
+// writes or deletes it, and it is gone once let go of.
+void ownFiles() {
+    const std::string path = platform::temporaryFolder() + "own.bin";
+    platform::HeldFile own, second;
+    check(own.create(path.c_str()) && own.write("0123456789", 10) && own.path() == path, "an own file made");
+    check(!second.create(path.c_str()) && platform::lastError() == ERROR_FILE_EXISTS,
+          "no second own file under its name");
+    platform::File other;
+    char bytes[16] = {};
+    check(other.open(path.c_str(), platform::File::Mode::ReadFullyShared) && other.read(bytes, sizeof bytes) == 10 &&
+              std::string(bytes) == "0123456789" && other.close(),
+          "another open reads it");
+    for (platform::File::Mode mode : {platform::File::Mode::ReadWriteShared, platform::File::Mode::ReadShared})
+        check(!other.open(path.c_str(), mode) && platform::lastError() == ERROR_SHARING_VIOLATION,
+              "an open that would write it or not share its deletion is refused");
+    check(!platform::deleteFile(path.c_str()) && exists(platform::toUtf16(path)), "no one else deletes it");
+    own.release();
+    check(!exists(platform::toUtf16(path)) && own.path().empty(), "it is gone once let go of");
+}
+
 }  // namespace
 
 int main() {
@@ -238,5 +260,6 @@ int main() {
     fileIdentity();
     fullPathsAndTheTemporaryFolder();
     refusals();
+    ownFiles();
     return failures == 0 ? 0 : 1;
 }

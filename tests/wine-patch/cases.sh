@@ -45,6 +45,18 @@ patch_to() {
 expected() { printf '01xyz56789!!!DEF\0\0\0\0END'; }
 whole_patch() { patch_to expected; }
 
+# The program as mkselfpatch makes it, whole (new_case with IMAGE=/dev/null): the stub carrying
+# the check data of ORIGINAL and of the expected result in its resources, followed by the patch.
+checked_program() {
+  local dir="$HARNESS_DIR/checked"
+  mkdir -p "$dir"
+  printf '%s' "$ORIGINAL" >"$dir/original"
+  expected >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch with check data" >&2; return 1; }
+  cat "$dir/program.exe"
+}
+
 # The patch program's name without .exe, its window's caption.
 PROGRAM=Game
 
@@ -67,12 +79,14 @@ start() {
   popd >/dev/null
 }
 
-# drive NAME EXPECTED STEPS...: runs the driver and compares its transcript.
+# drive NAME EXPECTED STEPS...: runs the driver and compares its transcript. Where two windows
+# have the caption, WHICH names the one to drive (the driver's only:PROCESS or not:PROCESS).
+WHICH=
 drive() {
   local name="$1" expected="$2"
   shift 2
   local got
-  got="$(harness_run 180 "$DRIVER" "window:$PROGRAM" "$@" 2>/dev/null | tr -d '\r')"
+  got="$(harness_run 180 "$DRIVER" ${WHICH:+"$WHICH"} "window:$PROGRAM" "$@" 2>/dev/null | tr -d '\r')"
   if [ "$got" != "$expected" ]; then
     echo "FAIL $name:"
     diff <(echo "$expected") <(echo "$got") | sed 's/^/    /'
@@ -94,7 +108,7 @@ missing() { [ ! -e "$1" ]; }
 
 # stop: closes the window and waits for the program to end by itself.
 stop() {
-  harness_run 120 "$DRIVER" "window:$PROGRAM" close >/dev/null 2>&1
+  harness_run 120 "$DRIVER" ${WHICH:+"$WHICH"} "window:$PROGRAM" close >/dev/null 2>&1
   harness_wait "$PROGRAM_PID" "$HARNESS_PATIENCE" >/dev/null || { echo "FAIL program did not end"; failures=$((failures + 1)); harness_end "$PROGRAM_PID"; }
 }
 

@@ -2,6 +2,10 @@
 // argument, in order:
 //   window:CAPTION   wait until the top-level window CAPTION (not a message box, which carries
 //                    its caption too) is visible and fully opaque
+//   only:PROCESS     before window: take only a window of that process (a number that process
+//                    printed); not:PROCESS takes any window but one of that process
+//   process          print "process: N", the number of the window's process
+//   move:X,Y         move the window's top left corner to the screen position X,Y
 //   click:TEXT       press the button or check box labelled TEXT (posted: returns at once)
 //   open:PATH        wait for the open dialog, enter PATH and confirm it
 //   cancel           wait for the open dialog and cancel it
@@ -20,11 +24,13 @@
 //                    border) on the screen
 //   close            post a close request to the window
 //   ended            wait until the program's process has ended
+//   kill             end the program's process at once, as the Task Manager does
 //   short:PATH       print "short: SHORTPATH", the system's short 8.3 name of PATH (needs no window)
 //   idle             wait until the program waits for input; fail if a dialog is open
 //   foreign          post and send the window and its panel messages it did not ask for: timer
 //                    ticks of every identifier but those of running timers, notifications that
-//                    name windows which are not its controls, a creation message (see below)
+//                    name windows which are not its controls, the message it posts itself once
+//                    shown, a creation message (see below)
 //   opacity          print "opacity: N" of the window
 //   sync             wait until the program takes messages again: after open, until the handler
 //                    has ended or shows a message (a click is posted, so after one the program may
@@ -37,6 +43,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -146,13 +153,22 @@ int opacityOf(HWND window) {
 
 bool opaque(HWND window) { return opacityOf(window) == 255; }
 
+// The process whose window the window step takes (only), or must not take (not); 0 for any.
+DWORD onlyProcess = 0, notProcess = 0;
+
+bool ofWantedProcess(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return (onlyProcess == 0 || process == onlyProcess) && (notProcess == 0 || process != notProcess);
+}
+
 bool stepWindow(const char* caption) {
     // Message boxes carry the window's caption too; they are dialogs.
     mainWindow = waitFor([&] {
         const platform::Utf16 wanted = platform::toUtf16(caption);
         HWND w = nullptr;
         while ((w = FindWindowExW(nullptr, w, nullptr, wanted.c_str())) != nullptr)
-            if (classOf(w) != "#32770" && IsWindowVisible(w) && opaque(w)) return w;
+            if (classOf(w) != "#32770" && IsWindowVisible(w) && opaque(w) && ofWantedProcess(w)) return w;
         return w;
     });
     if (!mainWindow) return fail(std::string("no window ") + caption);
@@ -291,6 +307,9 @@ bool stepForeign() {
         post(WM_TIMER, reinterpret_cast<WPARAM>(stranger), 0);
         // A timer procedure that no timer of the program has.
         post(WM_TIMER, 1, 0x12345678);
+        // The message the window posts itself once it is shown, to select the file it was
+        // started with.
+        post(WM_APP + 2, 0, 0);
         post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(stranger));
         post(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), 0x12345678);
         for (UINT colour : {WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN}) {
@@ -412,6 +431,10 @@ bool run(const std::string& step) {
         std::printf("short: %s\n", platform::toUtf8(shortPath).c_str());
         return true;
     }
+    if (name == "only" || name == "not") {
+        (name == "only" ? onlyProcess : notProcess) = static_cast<DWORD>(std::strtoul(argument, nullptr, 10));
+        return true;
+    }
     if (name != "window" && !mainWindow) return fail("no window yet");
     if (name == "window") return stepWindow(argument);
     if (name == "click") return stepClick(argument);
@@ -435,6 +458,22 @@ bool run(const std::string& step) {
         return true;
     }
     if (name == "close") return PostMessageW(mainWindow, WM_CLOSE, 0, 0) != 0;
+    if (name == "kill") {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, programProcess);
+        const bool ended = process && TerminateProcess(process, 1);
+        if (process) CloseHandle(process);
+        return ended || fail("cannot end the program");
+    }
+    if (name == "move") {
+        int x = 0, y = 0;
+        if (std::sscanf(argument, "%d,%d", &x, &y) != 2) return fail("no position in " + step);
+        return SetWindowPos(mainWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ||
+               fail("cannot move the window");
+    }
+    if (name == "process") {
+        std::printf("process: %lu\n", static_cast<unsigned long>(programProcess));
+        return true;
+    }
     return fail("unknown step " + step);
 }
 

@@ -165,38 +165,64 @@ stop
 umount "$CASE/disk"
 fi
 
-# --- the self copy cannot be deleted --------------------------------------------------------------
+# --- the self copy is the program's own -----------------------------------------------------------
 if part file-errors; then
-# Another program holds the self copy open, sharing it for reading and writing but not deletion.
-new_case undeletable
+# No other program may open it for writing (holdfile asks for reading and writing, sharing both).
+new_case own-self-copy
 start
 drive "select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
-hold "$CASE/Game.exe_backup" rw
-drive "patch completes although the self copy stays" "message: Cannot delete $(winpath "$CASE/Game.exe_backup"): Sharing violation.
-message: Operation completed!
-$done_
-enabled: Patch! 0" click:Patch! message message status enabled:Patch!
-check "patched with the self copy held" same_as_expected "$CASE/data.bin"
+# True when holdfile ends without holding the file.
+cannot_hold() {
+  harness_launch "$HOLDFILE" "$(winpath "$1")" rw "$(winpath "$CASE/held")"
+  local holder=$HARNESS_PID
+  harness_wait_file "$HARNESS_PATIENCE" "$CASE/held" "$holder" 2>/dev/null || return 0
+  harness_end "$holder"
+  return 1
+}
+check "another program cannot open the self copy for writing" cannot_hold "$CASE/Game.exe_backup"
+drive "patch" "message: Operation completed!
+$done_" click:Patch! message status
+check "patched from the self copy" same_as_expected "$CASE/data.bin"
+check "the self copy is gone after patching" missing "$CASE/Game.exe_backup"
+stop
+
+# A file of the self copy's name that another program holds open is neither read nor replaced:
+# the self copy gets a name of its own.
+own_named() { ls "$CASE"/Game.exe_backup-* 2>/dev/null; }
+new_case name-taken
+printf 'older' >"$CASE/Game.exe_backup"
+hold "$CASE/Game.exe_backup" none
+start
+drive "select with the self copy's name taken" "$dialog
+$selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
+check "the self copy under a name of its own" cmp -s "$CASE/Game.exe" "$(own_named)"
+drive "patch" "message: Operation completed!" click:Patch! message
+check "patched from the self copy of its own" same_as_expected "$CASE/data.bin"
+check "the self copy of its own is gone after patching" test -z "$(own_named)"
 harness_end "$HOLDER"
+check "the file of that name is untouched" test "$(cat "$CASE/Game.exe_backup")" = older
 stop
 fi
 
 # --- the self copy cannot be made ------------------------------------------------------------------
 if part file-errors; then
-# Another program holds a file of that name open without sharing: the copy fails, the handler goes
-# on and then cannot open that file either.
+# Neither the program's folder nor the temporary folder takes it: nothing else is read instead.
 new_case no-self-copy
+temporary="$(ls -d "$WINEPREFIX"/drive_c/users/*/Temp | head -n 1)"
 printf 'older' >"$CASE/Game.exe_backup"
-hold "$CASE/Game.exe_backup" none
+printf 'older' >"$temporary/Game.exe_backup"
+for folder in "$CASE" "$temporary"; do chattr +i "$folder" && CLEANUP+=("chattr -i '$folder'"); done
 start
-drive "select goes on when the self copy cannot be made" "$dialog
+drive "select ends when the self copy cannot be made" "$dialog
 message: Backup copy of the file Game.exe_backup as not been created!
-message: Cannot open $(winpath "$CASE/Game.exe_backup"): Sharing violation.
-$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message message status
+$waiting
+message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" message status \
+  click:Patch! message
 check "target untouched without a self copy" unchanged "$CASE/data.bin"
 stop
-harness_end "$HOLDER"
+for folder in "$CASE" "$temporary"; do chattr -i "$folder"; done
+rm -f "$temporary/Game.exe_backup"
 fi
 
 # --- a patch without records; a large patch ---------------------------------------------------------
@@ -365,33 +391,28 @@ fi
 # --- messages the program did not ask for ----------------------------------------------------------
 if part foreign-messages; then
 # Timer ticks with identifiers not its own, notifications naming other programs' windows or no
-# window, a creation message: the program ignores them, its fades do not move, and it still works.
+# window, the message that selects the file named on the command line, a creation message: the
+# program ignores them, its fades do not move, the file patched stays as it is, and it still works.
 new_case foreign
-start
-drive "messages the program did not ask for" "foreign: 150 messages posted
+start "$CASE" "$(winpath "$CASE/data.bin")"
+drive "the file from the command line patched" "$selected
+message: Operation completed!
+$done_" status click:Patch! message status
+drive "messages the program did not ask for" "foreign: 152 messages posted
+$done_
+enabled: Patch! 0
 $dialog
 $selected
 message: Operation completed!
 $done_
-opacity: 255" foreign "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! message status \
-  opacity
+opacity: 255" foreign status enabled:Patch! "click:Select file" "open:$(winpath "$CASE/data.bin")" status click:Patch! \
+  message status opacity
 check "patched after the foreign messages" same_as_expected "$CASE/data.bin"
 stop
 fi
 
 # --- check data: the file the patch was made for ---------------------------------------------------
 if part check-data; then
-# The program as mkselfpatch makes it, whole: the stub carrying the check data of ORIGINAL and of
-# the expected result in its resources, followed by the patch.
-checked_program() {
-  local dir="$HARNESS_DIR/checked"
-  mkdir -p "$dir"
-  printf '%s' "$ORIGINAL" >"$dir/original"
-  expected >"$dir/modified"
-  "$NATIVE_DIR/mkselfpatch" --stub "$PRODUCT" "$dir/original" "$dir/modified" "$dir/program.exe" >/dev/null 2>&1 ||
-    { echo "FAIL mkselfpatch with check data" >&2; return 1; }
-  cat "$dir/program.exe"
-}
 patched='message: This file is already patched.'
 another="question: This file is not the one this patch was made for. Patch it anyway?
 

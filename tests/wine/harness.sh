@@ -15,6 +15,11 @@
 #   harness_end "$pid"                 # ends one launched program (by PID)
 #   harness_stop                       # ends everything above; installed as an EXIT trap
 #
+# Wine run as root ignores the read-only attribute and folder permissions. A script whose cases
+# need them calls harness_as_user "$0" "$@" first: run as root, it makes the cached prefix, copies
+# it for the user nobody with a home folder of its own, and runs the script again as that user
+# (whose harness_start then takes that copy); run as anyone else it does nothing.
+#
 # After harness_start these are exported for the caller: DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG,
 # WINEDLLOVERRIDES, LC_ALL, HARNESS_DIR (a private temporary folder, removed by harness_stop unless
 # HARNESS_KEEP=1; put test files there). Programs see it as Z:\ followed by its Unix path.
@@ -80,6 +85,23 @@ EOF
   echo "$cache"
 }
 
+HARNESS_USER_ID=65534
+
+harness_as_user() {
+  [ "$(id -u)" = 0 ] || return 0
+  local cache base
+  cache="$(_harness_cached_prefix)" || { _harness_log "could not create a Wine prefix"; return 1; }
+  base="$(mktemp -d "${TMPDIR:-/tmp}/selfpatch-user.XXXXXX")" || return 1
+  # The server's lock file of the copied prefix is root's alone; the user's server makes its own.
+  if ! { cp -a "$cache" "$base/prefix" && rm -f "$base/prefix/wineserver" && mkdir "$base/home" &&
+         chown -R "$HARNESS_USER_ID:$HARNESS_USER_ID" "$base"; }; then
+    rm -rf "$base"
+    return 1
+  fi
+  exec setpriv --reuid="$HARNESS_USER_ID" --regid="$HARNESS_USER_ID" --clear-groups \
+    env HOME="$base/home" HARNESS_USER_BASE="$base" bash "$@"
+}
+
 harness_start() {
   export WINEARCH=win32 WINEDEBUG=-all
   # Wine spells Windows file names in the Unix locale's character set: without a UTF-8 locale a
@@ -101,9 +123,13 @@ harness_start() {
     [ -s "$HARNESS_DIR/display" ] || { _harness_log "Xvfb gave no display: $(cat "$HARNESS_DIR/xvfb.log")"; return 1; }
   export DISPLAY=":$(head -n1 "$HARNESS_DIR/display")"
 
-  local cache
-  cache="$(_harness_cached_prefix)" || { _harness_log "could not create a Wine prefix"; return 1; }
-  cp -a "$cache" "$HARNESS_DIR/prefix" || return 1
+  if [ -n "${HARNESS_USER_BASE:-}" ]; then
+    mv "$HARNESS_USER_BASE/prefix" "$HARNESS_DIR/prefix" || return 1
+  else
+    local cache
+    cache="$(_harness_cached_prefix)" || { _harness_log "could not create a Wine prefix"; return 1; }
+    cp -a "$cache" "$HARNESS_DIR/prefix" || return 1
+  fi
   export WINEPREFIX="$HARNESS_DIR/prefix"
 
   wineserver -f -p >"$HARNESS_DIR/wineserver.log" 2>&1 &
@@ -220,5 +246,6 @@ harness_stop() {
   if [ -n "${HARNESS_DIR:-}" ] && [ "${HARNESS_KEEP:-0}" != 1 ]; then
     rm -rf "$HARNESS_DIR"
     HARNESS_DIR=
+    if [ -n "${HARNESS_USER_BASE:-}" ]; then rm -rf "$HARNESS_USER_BASE"; fi
   fi
 }

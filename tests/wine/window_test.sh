@@ -64,12 +64,14 @@ case "$case" in
     exit $status
     ;;
   close-at-start)
-    # The self copy beside the program goes on the first close request, even when the program
-    # was started from elsewhere; a file of the same name in the start directory stays.
+    # A program closed before any selection has no self copy: files of its name, beside the
+    # program (another instance's, say) and in the start directory, are not its own and stay.
     echo copy >"$app/selfpatch.exe_backup"
     echo other >"$start/selfpatch.exe_backup"
-    drive close-at-start "$app/selfpatch.exe" "$start" selfpatch "$app/selfpatch.exe_backup"
-    [ -f "$start/selfpatch.exe_backup" ] || { echo "FAIL: deleted the start directory's file" >&2; exit 1; }
+    drive close-at-start "$app/selfpatch.exe" "$start" selfpatch
+    for file in "$app/selfpatch.exe_backup" "$start/selfpatch.exe_backup"; do
+      [ -f "$file" ] || { echo "FAIL: deleted $file" >&2; exit 1; }
+    done
     ;;
   system-menu | about)
     # Also saves a screenshot of the open menu or box, for people to look at.

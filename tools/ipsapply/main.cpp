@@ -1,13 +1,15 @@
-// ipsapply [--list] [--backup] [--force] CONTAINER TARGET
+// ipsapply [--list] [--backup [--replace-backup]] [--force] CONTAINER TARGET
 //
 // Finds the IPS patch in CONTAINER (a patch program, or any file holding the marker) and applies
 // it to TARGET with the same engine as the window. --list prints one line per record to stdout,
 // number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
 // if CONTAINER has any; with no TARGET it only lists. --backup first copies TARGET to
-// TARGET_backup; if that fails nothing is patched. --list also names the pieces CONTAINER
-// carries (lines "carries: ..."), after the check data. Where CONTAINER has check data, a TARGET that
-// is already patched or is another file is refused unless --force is given, and a TARGET that was
-// the right file is read back after patching and compared with the file the patch makes.
+// TARGET_backup; if that fails nothing is patched. A TARGET_backup already there that differs from
+// TARGET (most likely the original, from an earlier run) is replaced only with --replace-backup;
+// without it nothing is patched. --list also names the pieces CONTAINER carries (lines
+// "carries: ..."), after the check data. Where CONTAINER has check data, a TARGET that is already
+// patched or is another file is refused unless --force is given, and a TARGET that was the right
+// file is read back after patching and compared with the file the patch makes.
 // Messages go to stderr. Exit status 0 on success, 1 on any error. Paths and messages are UTF-8
 // (on Windows the arguments arrive wide and a console gets UTF-16, see platform/).
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "patch/listing.h"
 #include "patch/pieces.h"
 #include "patch/pieces_listing.h"
+#include "patch/target_backup.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -41,7 +44,7 @@ struct Printer final : patch::RecordSink {
 };
 
 int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup] [--force] CONTAINER TARGET\n"
+    platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n"
                          "       ipsapply --version\n");
     return 1;
@@ -134,7 +137,7 @@ int toolMain(const std::vector<std::string>& arguments) {
         platform::writeOut("ipsapply " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
         return 0;
     }
-    bool list = false, backup = false, force = false;
+    bool list = false, backup = false, replaceBackup = false, force = false;
     std::string paths[2];
     int count = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -143,6 +146,8 @@ int toolMain(const std::vector<std::string>& arguments) {
             list = true;
         else if (argument == "--backup")
             backup = true;
+        else if (argument == "--replace-backup")
+            replaceBackup = true;
         else if (argument == "--force")
             force = true;
         else if ((!argument.empty() && argument[0] == '-') || count == 2)
@@ -150,7 +155,7 @@ int toolMain(const std::vector<std::string>& arguments) {
         else
             paths[count++] = argument;
     }
-    if (count == 0 || (count == 1 && (!list || backup || force))) return usage();
+    if (count == 0 || (count == 1 && (!list || backup || force)) || (replaceBackup && !backup)) return usage();
 
     Printer printer;
     if (count == 1) return listOnly(paths[0], printer);
@@ -163,6 +168,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     if (int result = checkTarget(target, check, force, verdict); result >= 0) return result;
     if (backup) {
         const std::string backupPath = patch::backupPathOf(target);
+        if (!replaceBackup && patch::existingBackup(target) == patch::ExistingBackup::Different)
+            return fail(backupPath + ": A different backup copy is already there. Nothing was written; "
+                                     "--replace-backup replaces it.");
         if (!platform::copyFile(target.c_str(), backupPath.c_str())) {
             int code = platform::lastError();
             platform::writeError(messages::backupNotCreatedText(target) + "\n");

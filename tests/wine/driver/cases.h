@@ -16,7 +16,7 @@ void fadeInCase(const CaseArguments& arguments);
 void closeAfterFadeInCase(const CaseArguments& arguments);
 void closeTwiceCase(const CaseArguments& arguments);
 void closeDuringFadeInCase(const CaseArguments& arguments);
-void closeAtStartCase(const CaseArguments& arguments);  // extra: the self copy's path
+void closeAtStartCase(const CaseArguments& arguments);
 void aboutCase(const CaseArguments& arguments);  // extra: a file made once the box is drawn
 void closeDuringAboutCase(const CaseArguments& arguments);
 void resizeCase(const CaseArguments& arguments);

@@ -152,12 +152,10 @@ void closeDuringFadeInCase(const CaseArguments& arguments) {
 }
 
 void closeAtStartCase(const CaseArguments& arguments) {
-    check(GetFileAttributesA(arguments.extra.c_str()) != INVALID_FILE_ATTRIBUTES, "no self copy %s to start with",
-          arguments.extra.c_str());
     // The request has to come before the fade-in has gone beyond its first step: while the window
     // is not shown yet (its message loop has not begun) or is still at opacity 0 or 5. The program
     // is held still while the driver looks and posts, as above; a driver held up until later tries
-    // again with a fresh program (the self copy stays until a request comes).
+    // again with a fresh program.
     bool caught = false;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         Program program(arguments.program, arguments.startDirectory);
@@ -185,6 +183,4 @@ void closeAtStartCase(const CaseArguments& arguments) {
         break;
     }
     check(caught, "could not close the window right at the start");
-    check(GetFileAttributesA(arguments.extra.c_str()) == INVALID_FILE_ATTRIBUTES, "the self copy %s is still there",
-          arguments.extra.c_str());
 }
