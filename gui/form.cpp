@@ -15,6 +15,8 @@ const DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 const UINT greySizeCommand = WM_APP + 1;
 // Posted to itself once the window has been shown.
 const UINT shownMessage = WM_APP + 2;
+// Posted to itself by signal(), from any thread.
+const UINT signalMessage = WM_APP + 3;
 
 // Draws an open menu of this thread again (menus are windows of the class "#32768").
 BOOL CALLBACK redrawMenu(HWND window, LPARAM) {
@@ -110,6 +112,8 @@ bool Form::close() {
 
 void Form::postShown() { shownPosted_ = PostMessageA(handle_, shownMessage, 0, 0) != 0; }
 
+void Form::signal() { PostMessageW(handle_, signalMessage, 0, 0); }
+
 void Form::greySize() { EnableMenuItem(GetSystemMenu(handle_, FALSE), SC_SIZE, MF_BYCOMMAND | MF_GRAYED); }
 
 LRESULT CALLBACK Form::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,6 +166,9 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         onShown(*this);
         return 0;
     }
+    case signalMessage:
+        onSignal(*this);
+        return 0;
     case greySizeCommand:
         greySize();
         EnumThreadWindows(GetCurrentThreadId(), redrawMenu, 0);

@@ -69,6 +69,11 @@ public:
     // queued after the window was first shown; the same message from anyone else is ignored.
     Notify onShown;
     void postShown();
+    // Called on the form's thread when the message loop takes the message that signal() posted
+    // from any thread; not as a click handler, so it may find one running (handlerRunning()).
+    // Another program can post the same message: the handler checks that there is news.
+    Notify onSignal;
+    void signal();
 
 private:
     static LRESULT CALLBACK procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -37,6 +37,7 @@ OpenDialog::Outcome OpenDialog::execute() {
     }
     filter.append(2, L'\0');
     const platform::Utf16 title = platform::toUtf16(title_);
+    const platform::Utf16 initialFolder = platform::toUtf16(initialFolder_);
 
     platform::Utf16 path(capacity_ + 1, L'\0');
     OPENFILENAMEW request = {};
@@ -46,6 +47,7 @@ OpenDialog::Outcome OpenDialog::execute() {
     request.lpstrFile = &path[0];
     request.nMaxFile = static_cast<DWORD>(path.size());
     request.lpstrTitle = title_.empty() ? nullptr : title.c_str();
+    request.lpstrInitialDir = initialFolder_.empty() ? nullptr : initialFolder.c_str();
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
                     OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES;
     failure_.clear();

@@ -41,6 +41,8 @@ public:
     const std::string& failure() const { return failure_; }
     // Sets the file as if the user had chosen it in the dialog.
     void setFileName(const std::string& fileName) { fileName_ = fileName; }
+    // The folder the dialog opens in; empty leaves it to the system.
+    void setInitialFolder(const std::string& folder) { initialFolder_ = folder; }
 
 private:
     Form& owner_;
@@ -51,6 +53,7 @@ private:
     // Shows the save dialog for the open dialog's request (set by setSaving); null: the open dialog.
     bool (*showSave_)(tagOFNW& request, const std::string& extension) = nullptr;
     std::string fileName_;
+    std::string initialFolder_;
     std::string failure_;
 };
 

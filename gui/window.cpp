@@ -73,6 +73,30 @@ std::string Window::text() const {
     return platform::toUtf8(result);
 }
 
+bool Window::fitsOneLine(const std::string& text) const {
+    // The window's device context, with the window's font selected while it is held.
+    struct Context {
+        HWND window;
+        HDC dc;
+        HGDIOBJ before;
+        explicit Context(HWND w) : window(w), dc(GetDC(w)) {
+            before = dc ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w, WM_GETFONT, 0, 0)))
+                        : nullptr;
+        }
+        ~Context() {
+            if (!dc) return;
+            if (before) SelectObject(dc, before);
+            ReleaseDC(window, dc);
+        }
+    } context(handle_);
+    RECT client;
+    if (!context.dc || !GetClientRect(handle_, &client)) return true;
+    const platform::Utf16 wide = platform::toUtf16(text);
+    SIZE size = {};
+    if (!GetTextExtentPoint32W(context.dc, wide.c_str(), static_cast<int>(wide.size()), &size)) return true;
+    return size.cx <= client.right - client.left;
+}
+
 void Window::setVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
 bool Window::visible() const { return IsWindowVisible(handle_) != 0; }
 void Window::setEnabled(bool enabled) { EnableWindow(handle_, enabled); }

@@ -36,6 +36,8 @@ public:
 
     void setText(const char* text);
     std::string text() const;
+    // Whether `text` fits on one line of the client area's width in the window's font.
+    bool fitsOneLine(const std::string& text) const;
     void setVisible(bool visible);
     bool visible() const;
     void setEnabled(bool enabled);

@@ -39,7 +39,11 @@ struct MainForm : gui::Object {
     void SelectButtonClick(gui::Object& sender);
     void PatchButtonClick(gui::Object& sender);
     void AboutButtonClick(gui::Object& sender);
+    void TargetSearchDone(gui::Object& sender);
 };
+
+// Selects the file that OpenDialog names, as "Select file" does once the user has chosen it.
+void SelectTarget(MainForm& self);
 
 extern MainForm* MainFormInstance;
 // The current directory at start-up (UTF-8, however long), made current again before files are

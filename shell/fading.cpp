@@ -3,6 +3,7 @@
 #include "shell/fade_steps.h"
 #include "shell/self_copy.h"
 #include "shell/Unit1.h"
+#include "shell/target_finding.h"
 
 void MainForm::FadeInTimerTick(gui::Object&) {
     gui::Form& form = *MainFormInstance->Form1;
@@ -30,6 +31,8 @@ void MainForm::Form1Close(gui::Object&, bool& accept) {
     self.FadeInTimer->stop();
     self.FadeOutTimer->start();
     if (!CloseAllowed(self.Form1->opacity())) accept = false;
+    // Closing, the window selects nothing more; Form1 goes once a request is accepted.
+    StopTargetSearch();
     // Whatever happens to the request, the self copy goes.
     ReleaseSelfCopy();
 }

@@ -21,6 +21,7 @@
 #include "shell/elevation.h"
 #include "shell/program_file.h"
 #include "shell/self_copy.h"
+#include "shell/target_finding.h"
 #include "shell/window_texts.h"
 
 namespace {
@@ -131,6 +132,9 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
     }
 }
 
+
+}  // namespace
+
 // Selects the target once it is chosen: makes a fresh self copy, locates the patch in it and lists
 // every record, with the target opened for writing but not written, so that a damaged patch or an
 // unwritable target is refused before "Patch!" changes anything. Refuses the program's own files as
@@ -169,8 +173,6 @@ void SelectTarget(MainForm& self) {
     self.Label1->setTextColour(0xFF0000);
 }
 
-}  // namespace
-
 // Handles "Select file": the user chooses the target, which is then selected.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
@@ -192,10 +194,15 @@ void MainForm::SelectButtonClick(gui::Object&) {
 
 // Selects, once the window is shown, the file the program was started with (dropped on its icon, or
 // named in a console, or passed on by the instance that started it again as administrator), as
-// "Select file" selects the file chosen in the dialog.
+// "Select file" selects the file chosen in the dialog. Without one, looks for the file the program
+// was made for; the dialog opens in the program's folder meanwhile.
 void MainForm::Form1Show(gui::Object&) {
     MainForm& self = *MainFormInstance;
-    if (Arguments.file.empty()) return;
+    if (Arguments.file.empty()) {
+        self.OpenDialog->setInitialFolder(platform::folderOf(platform::programPath()));
+        StartTargetSearch(self);
+        return;
+    }
     FileSelected = 0;
     self.OpenDialog->setFileName(Arguments.file);
     SelectTarget(self);

@@ -79,6 +79,7 @@ bool BuildMainForm(MainForm*& instance) {
     form.setClientSize(337, 393);
     form.onClose = gui::closeQuery<&MainForm::Form1Close>(record);
     form.onShown = gui::notify<&MainForm::Form1Show>(record);
+    form.onSignal = gui::notify<&MainForm::TargetSearchDone>(record);
 
     record->FadeInTimer = &form.make<gui::Timer>(form, 1u);
     record->FadeInTimer->onTick = gui::notify<&MainForm::FadeInTimerTick>(record);

@@ -12,6 +12,8 @@
 //   message          wait for a message box, print "message: TEXT", dismiss it
 //   answer:BUTTON    wait for a question (a message box with Yes and No buttons), print
 //                    "question: TEXT (default: BUTTON)" and press Yes or No, or Enter on the box
+//   searched         wait until the status line no longer says that the program is looking for
+//                    the file it was made for, then as status
 //   status           wait until the program waits for input and its status line is drawn; print
 //                    "status: TEXT (COLOUR)", the colour being blue, green or black as drawn on
 //                    the screen once it shows the colour that goes with the text (or after the
@@ -356,6 +358,9 @@ const char* drawnColour(HWND label) {
 const char* colourFor(const std::string& status) {
     if (status.find("Status: waiting...") != std::string::npos) return "black";
     if (status.find("Status: file selected!") != std::string::npos) return "blue";
+    if (status.find("Status: found ") != std::string::npos) return "blue";
+    if (status.find("Status: looking for the file...") != std::string::npos) return "black";
+    if (status.find("Status: patched: ") != std::string::npos) return "black";
     if (status.find("Status: done!") != std::string::npos) return "green";
     return nullptr;
 }
@@ -390,6 +395,17 @@ bool stepStatus() {
     }
     std::printf("status: %s (%s)\n", text.c_str(), seen);
     return true;
+}
+
+bool stepSearched() {
+    HWND label = nullptr;
+    EnumChildWindows(mainWindow, findStatus, reinterpret_cast<LPARAM>(&label));
+    if (!label) return fail("no status line");
+    if (!waitFor([label] {
+            return textOf(label).find("looking for the file") == std::string::npos ? label : nullptr;
+        }))
+        return fail("the program is still looking for its file");
+    return stepStatus();
 }
 
 bool stepEnabled(const char* text) {
@@ -446,6 +462,7 @@ bool run(const std::string& step) {
     if (name == "press") return stepPress(argument);
     if (name == "ended") return stepEnded();
     if (name == "status") return stepStatus();
+    if (name == "searched") return stepSearched();
     if (name == "enabled") return stepEnabled(argument);
     if (name == "idle") return stepIdle();
     if (name == "sync") return sync() || fail("program does not answer");
