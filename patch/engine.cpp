@@ -36,16 +36,6 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
     if (!status.ok()) return status;
     platform::File& file = patch.container.file;
 
-    // A plain IPS file (what mkselfpatch --ips-only writes, say) is its own patch.
-    uint8_t start[headerSize];
-    const int64_t startRead = file.read(start, headerSize);
-    if (startRead < 0) return systemFailure(FileAction::Read, containerPath);
-    if (startRead == static_cast<int64_t>(headerSize) && isHeader(start)) {
-        patch.firstRecord = static_cast<int64_t>(headerSize);
-        return {};
-    }
-    if (!file.seek(0)) return systemFailure(FileAction::Position, containerPath);
-
     // Blocks keep the last eight bytes of the one before, so a marker across two blocks is seen.
     std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[markerSize - 1 + searchBlock]);
     if (!window) return failure(noMemory(FileAction::Read, containerPath));
@@ -57,6 +47,12 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
         if (got < 0) return systemFailure(FileAction::Read, containerPath);
         if (got == 0) return failure({FileAction::Read, containerPath, "No patch was found in the file"});
         held += static_cast<size_t>(got);
+        // A plain IPS file (what mkselfpatch --ips-only writes, say) is its own patch: its
+        // "PATCH" stands where a marker's would, whose four zero bytes lie before the file.
+        if (windowStart == 0 && held >= headerSize && isHeader(window.get())) {
+            marker = -4;
+            break;
+        }
         int64_t found = findMarker(window.get(), held);
         if (found >= 0) {
             marker = windowStart + found;
