@@ -1,5 +1,6 @@
 #include "gui/application.h"
 
+#include "gui/dialog_keys.h"
 #include "gui/form.h"
 #include "platform/unicode.h"
 
@@ -20,6 +21,7 @@ int run() {
     main->postShown();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (handleDialogKey(*main, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -12,8 +12,8 @@ void setMainWindow(std::unique_ptr<Form> form);
 Form* mainWindow();
 
 // Shows the main window (whose onShown then comes first in its message loop), dispatches
-// messages until the program is marked terminated, then releases the main window and
-// everything it owns. Returns the exit code.
+// messages, the main window's dialog keys first (dialog_keys.h), until the program is marked
+// terminated, then releases the main window and everything it owns. Returns the exit code.
 int run();
 
 // Shows a modal box with an OK button and no icon, owned by the main window, captioned with its

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/application.h"
+#include "gui/system_menu_item.h"
 #include "gui/timer.h"
 #include "platform/unicode.h"
 
@@ -97,6 +98,38 @@ Timer* Form::timer(UINT_PTR id) const {
     return nullptr;
 }
 
+UINT Form::addMenuItem(SystemMenuItem& item) {
+    menuItems_.push_back(&item);
+    lastMenuItemId_ += 0x10;
+    return lastMenuItemId_;
+}
+
+void Form::removeMenuItem(SystemMenuItem& item) {
+    menuItems_.erase(std::remove(menuItems_.begin(), menuItems_.end(), &item), menuItems_.end());
+}
+
+void Form::setFocus(Window& control) {
+    focus_ = control.handle();
+    if (GetActiveWindow() == handle_) SetFocus(focus_);
+}
+
+HWND Form::focusControl() const {
+    if (focus_ && IsChild(handle_, focus_) && IsWindowVisible(focus_) && IsWindowEnabled(focus_)) return focus_;
+    return GetNextDlgTabItem(handle_, nullptr, FALSE);
+}
+
+void Form::acceptDroppedFiles(bool fromLesserPrograms) {
+    SetWindowLongW(handle_, GWL_EXSTYLE, GetWindowLongW(handle_, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+    if (fromLesserPrograms) admitDropsFromLesserPrograms(handle_);
+}
+
+void Form::drop(HDROP files) {
+    const std::vector<std::string> names = takeDroppedFiles(files);
+    if (names.empty() || handlerRunning()) return;
+    HandlerScope running;
+    onDrop(*this, names);
+}
+
 // Returns true when the request is accepted.
 bool Form::close() {
     bool accept = true;
@@ -158,6 +191,29 @@ LRESULT Form::respond(UINT message, WPARAM wParam, LPARAM lParam) {
         // the menu at once; grey it once more when the menu is up, and draw the menu again.
         if (nonResizable_ && HIWORD(lParam)) PostMessageW(handle_, greySizeCommand, 0, 0);
         break;
+    case WM_SYSCOMMAND:
+        for (SystemMenuItem* item : menuItems_) {
+            if (item->id() == (wParam & 0xFFF0)) {
+                item->choose();
+                return 0;
+            }
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(handle_, focus)) focus_ = focus;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (HWND control = focusControl()) {
+            SetFocus(control);
+            return 0;
+        }
+        break;
+    case WM_DROPFILES:
+        drop(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case shownMessage: {
         // Taken once, from postShown(): another program can post the message too.
         if (!shownPosted_) return 0;

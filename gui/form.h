@@ -1,16 +1,19 @@
 // A top-level window: owns the components registered with it and releases them, last first,
 // after its window is gone; serves its children's notifications; asks its close handler before
-// it closes; has an opacity (layered window) and can be made non-resizable.
+// it closes; has an opacity (layered window) and can be made non-resizable; keeps the keyboard
+// focus among its controls, takes dropped files and has items of its own in its system menu.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "gui/dropped_files.h"
 #include "gui/window.h"
 
 namespace gui {
 
+class SystemMenuItem;
 class Timer;
 
 class Form : public Window {
@@ -62,6 +65,24 @@ public:
     void removeTimer(Timer& timer);
     Timer* timer(UINT_PTR id) const;
 
+    // Registers an item of the form's system menu under a command of its own, which it returns
+    // (see SystemMenuItem::id); WM_SYSCOMMAND chooses the item that its command names.
+    UINT addMenuItem(SystemMenuItem& item);
+    void removeMenuItem(SystemMenuItem& item);
+
+    // Gives control (one of the form's) the keyboard focus: now if the form is active, else when
+    // it is next activated. The form keeps the control that had the focus when it was last
+    // deactivated (by a message box, say) and gives it the focus again, as a dialog does; one
+    // that can no longer take it hands on to the first control that can.
+    void setFocus(Window& control);
+
+    // Makes the window take dropped files from now on and hand them to onDrop, also from programs
+    // with fewer rights than this one when fromLesserPrograms is true (see dropped_files.h).
+    void acceptDroppedFiles(bool fromLesserPrograms);
+    // Called, as a click handler is, with the files of a drop, at least one; not while a click
+    // handler waits in a modal loop, which keeps the files it works on.
+    FileDrop onDrop;
+
     // Called on every close request with accept = true; setting accept to false keeps the window.
     // Once a request is accepted the handler is detached and the program is marked terminated.
     CloseQuery onClose;
@@ -80,10 +101,15 @@ private:
     LRESULT respond(UINT message, WPARAM wParam, LPARAM lParam);
     bool close();
     void greySize();
+    HWND focusControl() const;
+    void drop(HDROP files);
 
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Timer*> timers_;
     UINT_PTR lastTimerId_ = 0;
+    std::vector<SystemMenuItem*> menuItems_;
+    UINT lastMenuItemId_ = 0x0FF0;
+    HWND focus_ = nullptr;
     uint8_t opacity_ = 255;
     bool nonResizable_ = false;
     bool shownPosted_ = false;  // postShown()'s message waits to be taken

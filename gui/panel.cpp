@@ -7,8 +7,9 @@ const char* const className = "SelfpatchPanel";
 
 Panel::Panel(Window& parent, const Settings& settings) {
     registerClass(className, procedure, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    create(className, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_DLGFRAME, 0, "", settings.x, settings.y,
-           settings.width, settings.height, parent.handle());
+    // A control parent: Tab and Shift+Tab of the form's dialog keys go on into its controls.
+    create(className, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_DLGFRAME, WS_EX_CONTROLPARENT, "", settings.x,
+           settings.y, settings.width, settings.height, parent.handle());
 }
 
 LRESULT CALLBACK Panel::procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -18,15 +18,6 @@ uint64_t creationTimeOf(HANDLE process) {
     return (static_cast<uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
-// A function of a system DLL that not every program needs, found at run time: the programs
-// import only the DLLs that the system always takes from its own folder.
-template <class Function>
-Function systemFunction(const wchar_t* library, const char* name) {
-    auto module = reinterpret_cast<HMODULE>(loadSystemLibrary(library));
-    if (module == nullptr) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 std::string commandLine() { return toUtf8(GetCommandLineW()); }

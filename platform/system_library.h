@@ -22,4 +22,15 @@ uintptr_t loadSystemLibrary(const wchar_t* name);
 // by its full path in the system folder (GetSystemDirectoryW).
 uintptr_t loadSystemLibraryByPath(const wchar_t* name);
 
+// Returns the function `name` of the system's DLL `library` (loaded as loadSystemLibrary loads
+// it), for a function that not every program or system has; null when the DLL or the function is
+// missing.
+using SystemProcedure = void (*)();
+SystemProcedure systemProcedure(const wchar_t* library, const char* name);
+// Returns the same as a pointer to the function's own type.
+template <class Function>
+Function systemFunction(const wchar_t* library, const char* name) {
+    return reinterpret_cast<Function>(systemProcedure(library, name));
+}
+
 }  // namespace platform

@@ -40,4 +40,10 @@ uintptr_t loadSystemLibraryByPath(const wchar_t* name) {
     return reinterpret_cast<uintptr_t>(LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
+SystemProcedure systemProcedure(const wchar_t* library, const char* name) {
+    auto module = reinterpret_cast<HMODULE>(loadSystemLibrary(library));
+    if (module == nullptr) return nullptr;
+    return reinterpret_cast<SystemProcedure>(GetProcAddress(module, name));
+}
+
 }  // namespace platform

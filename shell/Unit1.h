@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/controls.h"
 #include "gui/form.h"
@@ -10,6 +11,7 @@
 #include "gui/panel.h"
 #include "gui/picture.h"
 #include "gui/string_grid.h"
+#include "gui/system_menu_item.h"
 #include "gui/timer.h"
 #include "shell/command_line.h"
 #include "shell/elevation.h"
@@ -30,6 +32,7 @@ struct MainForm : gui::Object {
     gui::Timer* FadeInTimer = nullptr;
     gui::Timer* FadeOutTimer = nullptr;
     gui::StringGrid* RecordGrid = nullptr;  // hidden table of the patch's records
+    gui::SystemMenuItem* MusicItem = nullptr;  // "Music" in the system menu, while music plays
 
     void Form1Create(gui::Object& sender);
     void Form1Show(gui::Object& sender);
@@ -39,11 +42,15 @@ struct MainForm : gui::Object {
     void SelectButtonClick(gui::Object& sender);
     void PatchButtonClick(gui::Object& sender);
     void AboutButtonClick(gui::Object& sender);
+    void Form1DropFiles(gui::Object& sender, const std::vector<std::string>& files);
+    void MusicItemChoose(gui::Object& sender);
     void TargetSearchDone(gui::Object& sender);
 };
 
-// Selects the file that OpenDialog names, as "Select file" does once the user has chosen it.
-void SelectTarget(MainForm& self);
+// Selects a file given from outside the open dialog (named on the command line, dropped on the
+// program's icon or on its window, found beside it), as "Select file" selects the file chosen in
+// the dialog.
+void SelectGivenFile(MainForm& self, const std::string& path);
 
 extern MainForm* MainFormInstance;
 // The current directory at start-up (UTF-8, however long), made current again before files are

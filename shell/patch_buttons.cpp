@@ -132,9 +132,6 @@ void ReportFailure(const patch::Status& status, const std::string& target) {
     }
 }
 
-
-}  // namespace
-
 // Selects the target once it is chosen: makes a fresh self copy, locates the patch in it and lists
 // every record, with the target opened for writing but not written, so that a damaged patch or an
 // unwritable target is refused before "Patch!" changes anything. Refuses the program's own files as
@@ -173,6 +170,8 @@ void SelectTarget(MainForm& self) {
     self.Label1->setTextColour(0xFF0000);
 }
 
+}  // namespace
+
 // Handles "Select file": the user chooses the target, which is then selected.
 void MainForm::SelectButtonClick(gui::Object&) {
     MainForm& self = *MainFormInstance;
@@ -203,8 +202,12 @@ void MainForm::Form1Show(gui::Object&) {
         StartTargetSearch(self);
         return;
     }
+    SelectGivenFile(self, Arguments.file);
+}
+
+void SelectGivenFile(MainForm& self, const std::string& path) {
     FileSelected = 0;
-    self.OpenDialog->setFileName(Arguments.file);
+    self.OpenDialog->setFileName(path);
     SelectTarget(self);
 }
 

@@ -119,6 +119,10 @@ bool BuildMainForm(MainForm*& instance) {
     record->SelectButton->onClick = gui::notify<&MainForm::SelectButtonClick>(record);
     record->PatchButton->onClick = gui::notify<&MainForm::PatchButtonClick>(record);
     record->AboutButton->onClick = gui::notify<&MainForm::AboutButtonClick>(record);
+    form.onDrop = gui::fileDrop<&MainForm::Form1DropFiles>(record);
+    // Run as administrator, the window still takes the files that the desktop drops on it.
+    form.acceptDroppedFiles(Elevation->rights().elevated);
+    form.setFocus(*record->SelectButton);
 
     CentreForm(form);
     // Greys the system menu's Size command before the window is first shown.
@@ -164,5 +168,9 @@ void MainForm::Form1Create(gui::Object&) {
     // Still hidden: the window is first shown fully transparent.
     FadeInTimer->start();
     Form1->setOpacity(0);
-    MusicHandOff(program, baseName);
+    if (MusicHandOff(program, baseName)) {
+        MusicItem = &Form1->make<gui::SystemMenuItem>(*Form1, "Music");
+        MusicItem->setChecked(true);
+        MusicItem->onChoose = gui::notify<&MainForm::MusicItemChoose>(this);
+    }
 }

@@ -86,8 +86,7 @@ void MainForm::TargetSearchDone(gui::Object&) {
     self.Label1->setText("     Status: waiting...");
     switch (result.kind) {
     case SearchResult::Kind::Found:
-        self.OpenDialog->setFileName(result.path);
-        SelectTarget(self);
+        SelectGivenFile(self, result.path);
         if (FileSelected) ShowInStatus(self, "     Status: found ", result.path);
         break;
     case SearchResult::Kind::AlreadyPatched:

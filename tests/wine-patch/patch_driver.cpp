@@ -25,6 +25,9 @@
 //   picture          print "picture: LEFT TOP WIDTH HEIGHT", the picture's inside (within its
 //                    border) on the screen
 //   close            post a close request to the window
+//   drop:PATH[|PATH]  drop the files on the window, as the shell does (posted: returns at once);
+//                    the drop is made inside the program by the probe (../wine/probe/probe.h),
+//                    program_probe.dll beside the driver
 //   ended            wait until the program's process has ended
 //   kill             end the program's process at once, as the Task Manager does
 //   short:PATH       print "short: SHORTPATH", the system's short 8.3 name of PATH (needs no window)
@@ -49,7 +52,9 @@
 #include <cstring>
 #include <string>
 
+#include "inject.h"
 #include "platform/tool_main.h"
+#include "probe.h"
 #include "platform/unicode.h"
 
 namespace {
@@ -281,6 +286,26 @@ bool stepClock() {
     return true;
 }
 
+bool stepDrop(const std::string& paths) {
+    // The shell drops files only on a window that says it takes them.
+    if (!(GetWindowLongW(mainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) return fail("the window takes no files");
+    platform::Utf16 names = platform::toUtf16(paths);
+    for (auto& c : names)
+        if (c == L'|') c = L'\0';
+    names.append(2, L'\0');
+    HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                     PROCESS_VM_READ | PROCESS_VM_WRITE | SYNCHRONIZE,
+                                 FALSE, programProcess);
+    if (!process) return fail("cannot open the program's process");
+    DWORD posted = 0;
+    {
+        probe::Injected probe(process, probe::besideDriver());
+        posted = probe.call(probe::dropFiles, &names[0], names.size() * sizeof(wchar_t));
+    }
+    CloseHandle(process);
+    return posted == 1 || fail("the probe could not drop the files");
+}
+
 // A window of the driver whose user data holds a value that is no object of any program.
 HWND strangerWindow() {
     static HWND window = nullptr;
@@ -474,6 +499,7 @@ bool run(const std::string& step) {
         std::printf("opacity: %d\n", opacityOf(mainWindow));
         return true;
     }
+    if (name == "drop") return stepDrop(argument);
     if (name == "close") return PostMessageW(mainWindow, WM_CLOSE, 0, 0) != 0;
     if (name == "kill") {
         HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, programProcess);

@@ -7,7 +7,7 @@ win32="$(realpath "$1")"
 case="$2"
 source "$(dirname "$0")/harness.sh"
 
-for f in "$win32/selfpatch.exe" "$win32/tests/wine/window_driver.exe"; do
+for f in "$win32/selfpatch.exe" "$win32/tests/wine/window_driver.exe" "$win32/tests/wine/program_probe.dll"; do
   [ -f "$f" ] || { echo "missing $f: build the Windows side first (make win32)" >&2; exit 1; }
 done
 harness_start
@@ -15,7 +15,7 @@ app="$HARNESS_DIR/app"
 start="$HARNESS_DIR/start"
 mkdir -p "$app" "$start"
 cp "$win32/selfpatch.exe" "$app/"
-cp "$win32/tests/wine/window_driver.exe" "$HARNESS_DIR/"
+cp "$win32/tests/wine/window_driver.exe" "$win32/tests/wine/program_probe.dll" "$HARNESS_DIR/"
 driver="$HARNESS_DIR/window_driver.exe"
 
 # drive CASE PROGRAM START_DIRECTORY CAPTION [EXTRA] (Unix paths)

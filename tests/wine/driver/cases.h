@@ -23,3 +23,10 @@ void resizeCase(const CaseArguments& arguments);
 void systemMenuCase(const CaseArguments& arguments);  // extra: a file made once the menu is drawn
 void showCase(const CaseArguments& arguments);  // extra: a file made once the window is drawn
 void minimiseCase(const CaseArguments& arguments);
+void keyboardOrderCase(const CaseArguments& arguments);
+void keyboardKeysCase(const CaseArguments& arguments);
+void altF4Case(const CaseArguments& arguments);
+// extra: the prefix of the files made when the music should be heard, have stopped and be heard
+// again; the driver goes on once the caller removes each
+void musicItemCase(const CaseArguments& arguments);
+void noMusicItemCase(const CaseArguments& arguments);

@@ -28,6 +28,11 @@ const Case cases[] = {
     {"system-menu", systemMenuCase},
     {"show", showCase},
     {"minimise", minimiseCase},
+    {"keyboard-order", keyboardOrderCase},
+    {"keyboard-keys", keyboardKeysCase},
+    {"alt-f4", altF4Case},
+    {"music-item", musicItemCase},
+    {"no-music-item", noMusicItemCase},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Helpers for Win32 console test drivers that observe a program of the product under Wine from
 // outside, as a user would see it: start it, find its windows, read texts, rectangles, styles
-// and opacity, click, close, and report failed checks.
+// and opacity, click, press keys, close, and report failed checks.
 #pragma once
 #include <windows.h>
 
@@ -23,6 +23,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return process_ != nullptr; }
+    HANDLE process() const { return process_; }
     DWORD thread() const { return thread_; }
     // True once the process has ended within timeoutMs; its exit code in exitCode.
     bool waitExit(DWORD timeoutMs, DWORD& exitCode);
@@ -90,6 +91,14 @@ bool waitOpaque(HWND window, DWORD timeoutMs);
 // Message box of the thread: its text (the static control 0xFFFF) and caption.
 HWND waitForMessageBox(DWORD thread, DWORD timeoutMs);
 std::string messageBoxText(HWND box);
+
+// What the screen shows of window (its outer rectangle), one 0x00RRGGBB value per pixel, row by
+// row; empty when it cannot be read.
+std::vector<DWORD> screenPixels(HWND window);
+
+// Presses key, with modifier (VK_SHIFT, VK_MENU, ...; 0: none) held down, as the keyboard does:
+// the input goes to the window in front, to its control with the focus.
+void press(WORD key, WORD modifier = 0);
 
 // Waits until the window no longer exists.
 bool waitGone(HWND window, DWORD timeoutMs);
