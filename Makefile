@@ -5,7 +5,7 @@ WIN32  := build/win32
 NATIVE := build/native
 ASAN   := build/asan
 
-.PHONY: all deps win32 native asan test run bench fuzz clean
+.PHONY: all deps win32 native asan test run bench fuzz dist clean
 
 all: win32 native asan
 
@@ -37,6 +37,10 @@ bench: win32 native
 
 fuzz: deps
 	@scripts/run-fuzz.sh build/fuzz
+
+# The release archive build/dist/selfpatch-VERSION-win32.zip, the same bytes from every build.
+dist: deps
+	@JOBS=$(JOBS) scripts/build-dist.sh
 
 clean:
 	rm -rf build

@@ -18,6 +18,7 @@ function(add_stub target entry)
   set(unwind_script ${CMAKE_SOURCE_DIR}/cxx_runtime/no_unwind_tables.ld)
   target_link_options(${target} PRIVATE -Wl,-T,${unwind_script})
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${unwind_script})
+  add_version_resource(${target} "Self-applying patch")
   add_dependencies(${target} host_imagecheck)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${HOST_TOOL_imagecheck} $<TARGET_FILE:${target}>

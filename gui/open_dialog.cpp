@@ -51,7 +51,7 @@ OpenDialog::Outcome OpenDialog::execute() {
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
                     OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES;
     failure_.clear();
-    if (!GetOpenFileNameW(&request)) {
+    if (!(showSave_ ? showSave_(request, saveExtension_) : GetOpenFileNameW(&request) != 0)) {
         // No extended error: the user cancelled.
         const DWORD code = CommDlgExtendedError();
         if (code == 0) return Outcome::Cancelled;

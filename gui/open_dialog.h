@@ -7,6 +7,9 @@
 
 #include "gui/object.h"
 
+// The system's request for its file dialogs (OPENFILENAMEW).
+struct tagOFNW;
+
 namespace gui {
 
 class Form;
@@ -20,6 +23,11 @@ public:
     void setTitle(const char* title) { title_ = title; }
     // Pairs of description and pattern separated by '|', as "Programs|*.exe|All files|*.*".
     void setFilter(const char* filter) { filter_ = filter; }
+    // Makes execute() show the system's save dialog instead: the file need not exist, one that
+    // does is replaced only if the user confirms it, and a name typed without an extension gets
+    // `extension` ("exe"); an empty `extension` brings back the open dialog. In save_dialog.cpp,
+    // so that a program that never saves does not import the save dialog.
+    void setSaving(const char* extension);
 
     enum class Outcome {
         Chosen,     // fileName() names the file
@@ -41,6 +49,9 @@ private:
     uint32_t capacity_;
     std::string title_;
     std::string filter_;
+    std::string saveExtension_;
+    // Shows the save dialog for the open dialog's request (set by setSaving); null: the open dialog.
+    bool (*showSave_)(tagOFNW& request, const std::string& extension) = nullptr;
     std::string fileName_;
     std::string initialFolder_;
     std::string failure_;

@@ -64,6 +64,12 @@ Status locatePatch(const std::string& containerPath, Patch& patch) {
         if (got < 0) return systemFailure(FileAction::Read, containerPath);
         if (got == 0) return failure({FileAction::Read, containerPath, "No patch was found in the file"});
         held += static_cast<size_t>(got);
+        // A plain IPS file (what mkselfpatch --ips-only writes, say) is its own patch: its
+        // "PATCH" stands where a marker's would, whose four zero bytes lie before the file.
+        if (windowStart == 0 && held >= headerSize && isHeader(window.get())) {
+            marker = -4;
+            break;
+        }
         int64_t found = findMarker(window.get(), held, &format);
         if (found >= 0) {
             marker = windowStart + found;

@@ -47,8 +47,9 @@ struct Patch {
 };
 
 // Opens the container, finds the first marker of either kind and checks the header that follows
-// its four zero bytes; a container that begins with "BPS1" is a plain BPS file. On success the
-// container stays open; an IPS patch's is positioned on the first record.
+// its four zero bytes; a container that begins with "BPS1" is a plain BPS file, one that begins
+// with "PATCH" a plain IPS file, whose records follow at once. On success the container stays
+// open; an IPS patch's is positioned on the first record.
 Status locatePatch(const std::string& containerPath, Patch& patch);
 
 // Walks every record from the first to "EOF" without writing anything, telling `sink` (if any)

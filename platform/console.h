@@ -10,4 +10,23 @@ namespace platform {
 void writeOut(const std::string& text);
 void writeError(const std::string& text);
 
+// While one lives, writeOut and writeError append to its text instead of writing to the streams:
+// a window shows what a command-line step wrote. One at a time.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Windows: when the process is the only one on its console, as when Explorer started it (a console
+// window has its shell on it too), detaches from the console, which the system then closes, and
+// returns true. POSIX: false.
+bool leaveConsoleIfAlone();
+
 }  // namespace platform

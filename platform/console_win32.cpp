@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <windows.h>
 
+#include "platform/console_capture.h"
 #include "platform/unicode.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace platform {
 namespace {
 
 void write(std::FILE* stream, DWORD which, const std::string& text) {
+    if (captured(text)) return;
     HANDLE console = GetStdHandle(which);
     DWORD mode = 0;
     if (console != nullptr && console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode)) {
@@ -35,5 +37,12 @@ void write(std::FILE* stream, DWORD which, const std::string& text) {
 void writeOut(const std::string& text) { write(stdout, STD_OUTPUT_HANDLE, text); }
 
 void writeError(const std::string& text) { write(stderr, STD_ERROR_HANDLE, text); }
+
+bool leaveConsoleIfAlone() {
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) != 1) return false;
+    FreeConsole();
+    return true;
+}
 
 }  // namespace platform

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 native=(cmake make g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
         g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb x11-apps x11-utils imagemagick fonts-wine
-        pulseaudio pulseaudio-utils sox e2fsprogs dpkg-dev libclang-rt-14-dev libstb-dev)
+        pulseaudio pulseaudio-utils sox e2fsprogs dpkg-dev libclang-rt-14-dev libstb-dev zip unzip)
 i386=(wine wine32:i386 libpulse0:i386)
 
 missing=()

@@ -11,6 +11,7 @@
 #include "patch/check_data.h"
 #include "patch/crc32.h"
 #include "support/ips_bytes.h"
+#include "version.h"
 
 using namespace testing_ips;
 
@@ -166,6 +167,19 @@ TEST(Ipsapply, Backup) {
     EXPECT_EQ(t.content(), once);
 }
 
+// A plain IPS file, as --ips-only writes it or another tool made it, is its own patch.
+TEST(Ipsapply, ReadsAPlainIpsFile) {
+    TempFile ips(stream(encode(records)), "fix.ips");
+    Result r = ipsapply("--list " + shellWord(ips.path()), ips);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, listing);
+    TempFile t(pattern(40, 3), "data.bin");
+    r = ipsapply(shellWord(ips.path()) + " " + shellWord(t.path()), ips);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Operation completed!\n");
+    EXPECT_EQ(t.content(), applyModel(pattern(40, 3), records));
+}
+
 TEST(Ipsapply, BadPatchesChangeNothing) {
     Bytes whole = container(program(), stream(encode(records)));
     const std::string cut = "The file ends in the middle of the patch.\n";
@@ -182,6 +196,9 @@ TEST(Ipsapply, BadPatchesChangeNothing) {
         {"marker as the last nine bytes", container(program(), text("PATCH")), cut},
         {"cut before EOF", Bytes(whole.begin(), whole.end() - 3), cut},
         {"cut inside a record", Bytes(whole.begin(), whole.end() - 4), cut},
+        {"a plain IPS file cut before EOF", Bytes(whole.begin() + 3004, whole.end() - 3), cut},
+        {"a plain IPS file of its header alone", text("PATCH"), cut},
+        {"a file shorter than the header", text("PATC"), "No patch was found in the file.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,9 +319,17 @@ TEST(Ipsapply, FullDisk) {
     EXPECT_EQ(readAll(target), pattern(4096, 5));
 }
 
+TEST(Ipsapply, Version) {
+    TempFile c(container(program(), stream({})));
+    Result r = ipsapply("--version", c);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "ipsapply " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
+}
+
 TEST(Ipsapply, Usage) {
     TempFile c(container(program(), stream({})));
-    for (const char* arguments : {"", "--backup x", "x", "--frobnicate x y", "a b c", "--replace-backup x y"}) {
+    for (const char* arguments :
+         {"", "--backup x", "x", "--frobnicate x y", "a b c", "--replace-backup x y", "--version x"}) {
         Result r = ipsapply(arguments, c);
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;

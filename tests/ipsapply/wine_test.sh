@@ -4,7 +4,7 @@
 # program, and by a plain BPS file that bigbps, beside mkselfpatch, makes), and its messages
 # spell them as the file system does, both into a pipe (UTF-8) and onto a console (wide text).
 # A target refused for want of rights (immutable, "Access denied" under Wine) is named with the
-# advice to run ipsapply as administrator.
+# advice to run ipsapply as administrator. A plain IPS file patches as a patch program does.
 # Usage: wine_test.sh WIN32_BUILD_DIR NATIVE_MKSELFPATCH
 set -euo pipefail
 win32="$(cd "$1" && pwd)"
@@ -81,6 +81,14 @@ cmp -s "$target" ../bps/expected.bin || fail "$target is not patched by the BPS 
 cmp -s "${target}_backup" ../bps/data.bin || fail "${target}_backup does not hold the target before the BPS patch"
 [ ! -e "$target.selfpatch-temp" ] || fail "the BPS patch left its temporary file"
 echo "ok   a BPS patch applied to $target, the original kept as its backup"
+# A plain IPS file, as --ips-only writes it, is a patch of its own.
+"$mkselfpatch" --ips-only ../original.bin ../modified.bin 'Łatka-日本.ips' >/dev/null
+cp ../original.bin plain.bin
+status=0
+harness_run 60 ./ipsapply.exe 'Łatka-日本.ips' plain.bin >/dev/null 2>plain.err || status=$?
+[ "$status" = 0 ] || fail "a plain IPS file gave exit code $status: $(cat plain.err)"
+cmp -s plain.bin ../modified.bin || fail "plain.bin is not patched by the plain IPS file"
+echo "ok   a plain IPS file patches"
 
 # A message names the missing file as it was given, into a pipe as UTF-8.
 missing='brak-Ż-日本-😀.bin'

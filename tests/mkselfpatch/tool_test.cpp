@@ -24,6 +24,7 @@
 #include "patch/pe_resources.h"
 #include "patch/pieces.h"
 #include "patch/crc32.h"
+#include "version.h"
 
 namespace {
 
@@ -391,6 +392,27 @@ TEST_F(MkselfpatchTool, AHeaderedOriginalAddsTheCrcsAfterTheHeader) {
     ASSERT_TRUE(check.afterHeader);
     EXPECT_EQ(check.afterHeader->original, patch::crc32(0, p.original.data() + 512, p.original.size() - 512));
     EXPECT_EQ(check.afterHeader->modified, patch::crc32(0, p.modified.data() + 512, p.modified.size() - 512));
+}
+
+// --help names the stub the tool uses without --stub: the one beside it, else the Windows build's.
+TEST_F(MkselfpatchTool, VersionAndTheStubInItsHelp) {
+    Result version = mkselfpatch({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "mkselfpatch " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
+
+    const std::string buildStub = SELFPATCH_WIN32_DIR "/selfpatch.exe";
+    Result help = mkselfpatch({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find(fs::exists(buildStub) ? "the stub is\n  '" + buildStub + "'\n"
+                                                  : "and '" + buildStub + "'\n  (none is there)"),
+              std::string::npos)
+        << help.out;
+
+    fs::copy_file(MKSELFPATCH, dir / "mkselfpatch");
+    fs::copy_file(stub, dir / "selfpatch.exe");
+    help = run((dir / "mkselfpatch").string(), {"--help"});
+    EXPECT_NE(help.out.find("the stub is\n  '" + (dir / "selfpatch.exe").string() + "'\n"), std::string::npos)
+        << help.out;
 }
 
 TEST_F(MkselfpatchTool, ExplainsWhatItCannotReadOrWrite) {

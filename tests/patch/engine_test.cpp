@@ -206,8 +206,29 @@ TEST(Engine, DamagedPatchLeavesTheTargetUntouched) {
     }
 }
 
+// A file that begins with "PATCH" is a plain IPS file, its own patch, even with a marker later.
+TEST(Engine, APlainIpsFileIsItsOwnPatch) {
+    const std::vector<ModelRecord> records = {dataRecord(2, {0xDE, 0xAD}), rleRecord(5, 3, 0x11)};
+    Bytes bytes = stream(encode(records));
+    const Bytes later = container(image(10), stream(encode({dataRecord(0, {1})})));
+    bytes.insert(bytes.end(), later.begin(), later.end());
+    TempFile c(bytes);
+    patch::Patch located;
+    ASSERT_TRUE(patch::locatePatch(c.path(), located).ok());
+    EXPECT_EQ(located.firstRecord, 5);
+    Outcome run = runPatch(bytes, pattern(8, 0));
+    ASSERT_TRUE(run.status.ok()) << patch::errorMessage(run.status.error);
+    EXPECT_EQ(run.target, applyModel(pattern(8, 0), records));
+
+    TempFile header(text("PATCH"));
+    TempFile t(pattern(4, 0));
+    expectFileError(patch::applyPatch(header.path(), t.path(), nullptr), patch::FileAction::Read, header.path(),
+                    "The file ends in the middle of the patch");
+    EXPECT_EQ(t.content(), pattern(4, 0));
+}
+
 TEST(Engine, MissingMarkerIsAReadError) {
-    for (Bytes bytes : {Bytes{}, image(10), image(200000), text("PATCH"), Bytes{0, 0, 0, 'P', 'A', 'T', 'C', 'H', 0}}) {
+    for (Bytes bytes : {Bytes{}, image(10), image(200000), text("PATC"), Bytes{0, 0, 0, 'P', 'A', 'T', 'C', 'H', 0}}) {
         TempFile f(bytes);
         TempFile t(pattern(4, 0));
         patch::Status s = patch::applyPatch(f.path(), t.path(), nullptr);

@@ -45,6 +45,7 @@
 #include "platform/hex.h"
 #include "platform/path.h"
 #include "platform/tool_main.h"
+#include "version.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ int usage() {
     platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force]\n"
                          "                [--after-header | --without-header] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n"
-                         "       ipsapply --restore CONTAINER TARGET\n");
+                         "       ipsapply --restore CONTAINER TARGET\n"
+                         "       ipsapply --version\n");
     return 1;
 }
 
@@ -220,6 +222,10 @@ int restore(const std::string& container, const std::string& target) {
 }  // namespace
 
 int toolMain(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 2 && arguments[1] == "--version") {
+        platform::writeOut("ipsapply " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
+        return 0;
+    }
     Options options;
     std::string paths[2];
     int count = 0;

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/file_identity.h"
+#include "platform/hex.h"
 #include "platform/path.h"
 #include "tools/mkselfpatch/assemble.h"
 #include "tools/mkselfpatch/carried_pieces.h"
@@ -59,19 +60,6 @@ bool read(Input& input) {
     if (platform::refusedForRights(status.error.code, input.path.c_str()))
         reason += ". Reading it needs administrator rights. " + administratorConsole;
     return error(std::string("cannot read ") + input.role + " " + quoted(input.path) + ": " + reason);
-}
-
-// Returns selfpatch.exe beside the tool; the native build of a source tree falls back to the
-// Windows build's stub of the same tree.
-std::string defaultStub(std::string& looked) {
-    std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
-    looked = quoted(beside);
-    if (platform::isRegularFile(beside.c_str())) return beside;
-#ifdef SELFPATCH_BUILD_STUB
-    looked += " and " + quoted(SELFPATCH_BUILD_STUB);
-    if (platform::isRegularFile(SELFPATCH_BUILD_STUB)) return SELFPATCH_BUILD_STUB;
-#endif
-    return std::string();
 }
 
 bool explainRefusal(const Encoded& encoded, const Input& original, const Input& modified) {
@@ -124,6 +112,22 @@ bool makePatch(Input& original, Input& modified, const Options& options, Chosen&
     return true;
 }
 
+// Reads an existing IPS patch and ORIGINAL; MODIFIED is what the patch makes of ORIGINAL, applied
+// in memory. A patch that cannot be applied, or that changes nothing, is refused.
+bool wrapPatch(Input& ips, Input& original, Input& modified, Chosen& patch) {
+    if (!read(ips) || !read(original)) return false;
+    patch.format = Format::Ips;
+    if (const patch::Status applied = applyInMemory(ips.bytes, original.bytes, modified.bytes, patch.count);
+        !applied.ok())
+        return error("the IPS patch " + quoted(ips.path) + " does not apply to ORIGINAL " +
+                     quoted(original.path) + ": " + applied.error.reason + "; nothing was written");
+    if (modified.bytes == original.bytes)
+        return error("the IPS patch " + quoted(ips.path) + " changes nothing in ORIGINAL " +
+                     quoted(original.path) + ", which may be patched already; nothing was written");
+    patch.bytes = ips.bytes;
+    return true;
+}
+
 patch::FileSum sumOf(const Bytes& bytes) { return {bytes.size(), patch::crc32(0, bytes.data(), bytes.size())}; }
 
 // The CRC-32 of the bytes from the copier header's end on (of none for a file no longer than it).
@@ -146,9 +150,9 @@ patch::CheckData checkDataOf(const Bytes& original, const Bytes& modified) {
 bool makeProgram(Input& stub, const Chosen& patch, const Input& original, const Input& modified,
                  std::vector<patch::Resource> pieces, Bytes& program) {
     if (stub.path.empty()) {
-        std::string looked;
-        stub.path = defaultStub(looked);
-        if (stub.path.empty()) return error("no stub found (looked for " + looked + "); name one with --stub");
+        const DefaultStub found = defaultStub();
+        stub.path = found.path;
+        if (stub.path.empty()) return error("no stub found (looked for " + found.looked + "); name one with --stub");
     }
     if (!read(stub)) return false;
     // With the stub free of the marker and ending in four zero bytes, the first marker of the
@@ -220,8 +224,10 @@ bool checkDestinations(const std::string& output, const std::vector<Companion>& 
 bool run(const Options& options) {
     Input original{"ORIGINAL", options.original, {}};
     Input modified{"MODIFIED", options.modified, {}};
+    Input ips{"the IPS patch", options.ips, {}};
     Chosen patch;
-    if (!makePatch(original, modified, options, patch)) return false;
+    if (!(ips.path.empty() ? makePatch(original, modified, options, patch) : wrapPatch(ips, original, modified, patch)))
+        return false;
 
     // The pieces the program carries, each read and made ready before anything is written.
     Input text{"the information text", options.txt, {}}, music{"the music", options.xm, {}};
@@ -246,7 +252,7 @@ bool run(const Options& options) {
         !readCompanion(xm, ".xm", options.output, companions))
         return false;
     std::vector<const Input*> inputs{&original, &modified};
-    for (const Input* input : {&stub, &txt, &xm, &text, &music, &picture, &icon})
+    for (const Input* input : {&ips, &stub, &txt, &xm, &text, &music, &picture, &icon})
         if (!input->path.empty()) inputs.push_back(input);
     if (!checkDestinations(options.output, companions, inputs)) return false;
 
@@ -266,6 +272,12 @@ bool run(const Options& options) {
     summary += std::to_string(patch.bytes.size()) + (bps ? " bytes of BPS patch, " : " bytes of IPS patch, ") +
                std::to_string(patch.count) + (bps ? " action" : " record") + (patch.count == 1 ? "" : "s");
     report(platform::writeOut, summary);
+    // The check data an IPS program carries, as ipsapply --list shows it.
+    if (!plain && !bps)
+        for (const Input* file : {&original, &modified})
+            report(platform::writeOut, std::string("check data: ") + file->role + " " +
+                                           std::to_string(file->bytes.size()) + " bytes, CRC-32 " +
+                                           platform::hexText(sumOf(file->bytes).crc, 8));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/mkselfpatch/options.h"
 
+#include "tools/mkselfpatch/stub.h"
 
 namespace mkselfpatch {
 
@@ -17,19 +18,26 @@ bool parseFormat(const std::string& name, Format& format, std::string& problem) 
 
 }  // namespace
 
-const char usage[] =
-    "usage: mkselfpatch [--stub selfpatch.exe] [--txt INFO.txt] [--xm MUSIC.xm]\n"
-    "                   [--picture PICTURE.png] [--icon ICON.ico]\n"
-    "                   [--txt-beside INFO.txt] [--xm-beside MUSIC.xm]\n"
-    "                   [--format ips|bps] [--ips-only | --bps-only] ORIGINAL MODIFIED OUTPUT\n"
-    "Writes OUTPUT, a patch program that turns ORIGINAL into MODIFIED: the stub (by default\n"
-    "selfpatch.exe beside this tool) followed by an IPS or a BPS patch, whichever is smaller\n"
-    "(BPS where IPS cannot hold the change); --format chooses one. The program carries the\n"
-    "information text (--txt, UTF-8, UTF-16 or ANSI), the music (--xm, an XM module), the\n"
-    "picture (--picture, PNG or BMP, fitted into 320 x 224) and the icon (--icon, an .ico file,\n"
-    "or a PNG from which the usual sizes are made). --txt-beside and --xm-beside copy the text\n"
-    "and the music beside OUTPUT under its name instead. --ips-only and --bps-only write just\n"
-    "the IPS or the BPS patch to OUTPUT.\n";
+std::string usage() {
+    const DefaultStub stub = defaultStub();
+    const std::string where = stub.path.empty() ? "selfpatch.exe, looked for at " + stub.looked + "\n  (none is there)"
+                                                : "'" + stub.path + "'";
+    return "usage: mkselfpatch [--stub selfpatch.exe] [--txt INFO.txt] [--xm MUSIC.xm]\n"
+           "                   [--picture PICTURE.png] [--icon ICON.ico]\n"
+           "                   [--txt-beside INFO.txt] [--xm-beside MUSIC.xm]\n"
+           "                   [--format ips|bps] [--ips-only | --bps-only] ORIGINAL MODIFIED OUTPUT\n"
+           "       mkselfpatch [the options of a program] --ips PATCH.ips ORIGINAL OUTPUT\n"
+           "       mkselfpatch --version\n"
+           "Writes OUTPUT, a patch program that turns ORIGINAL into MODIFIED: the stub followed by\n"
+           "an IPS or a BPS patch, whichever is smaller (BPS where IPS cannot hold the change);\n"
+           "--format chooses one. Without --stub the stub is\n  " + where + "\n"
+           "The program carries the information text (--txt, UTF-8, UTF-16 or ANSI), the music\n"
+           "(--xm, an XM module), the picture (--picture, PNG or BMP, fitted into 320 x 224) and the\n"
+           "icon (--icon, an .ico file, or a PNG from which the usual sizes are made). --txt-beside\n"
+           "and --xm-beside copy the text and the music beside OUTPUT under its name instead.\n"
+           "--ips-only and --bps-only write just the IPS or the BPS patch to OUTPUT. --ips wraps an\n"
+           "existing IPS patch made for ORIGINAL into a patch program.\n";
+}
 
 Parsed parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
     std::vector<std::string> files;
@@ -46,6 +54,8 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             return Parsed::Help;
+        } else if (arg == "--version") {
+            return Parsed::Version;
         } else if (arg == "--ips-only") {
             options.ipsOnly = true;
         } else if (arg == "--bps-only") {
@@ -66,6 +76,8 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
             value = &options.txtBeside;
         } else if (arg == "--xm-beside") {
             value = &options.xmBeside;
+        } else if (arg == "--ips") {
+            value = &options.ips;
         } else {
             problem = "unknown option " + arg;
             return Parsed::Wrong;
@@ -79,13 +91,13 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
         }
         if (value == &format && !parseFormat(format, options.format, problem)) return Parsed::Wrong;
     }
-    if (files.size() != 3) {
-        problem = "expected ORIGINAL, MODIFIED and OUTPUT";
-        return Parsed::Wrong;
-    }
     const bool programOption = !options.stub.empty() || !options.txt.empty() || !options.xm.empty() ||
                                !options.picture.empty() || !options.icon.empty() || !options.txtBeside.empty() ||
-                               !options.xmBeside.empty();
+                               !options.xmBeside.empty() || !options.ips.empty();
+    if (!options.ips.empty() && (options.bpsOnly || options.format == Format::Bps)) {
+        problem = "--ips wraps an IPS patch, so --format bps and --bps-only do not apply";
+        return Parsed::Wrong;
+    }
     if (options.ipsOnly || options.bpsOnly) {
         const std::string only = options.ipsOnly ? "--ips-only" : "--bps-only";
         const Format plain = options.ipsOnly ? Format::Ips : Format::Bps;
@@ -99,7 +111,7 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
         }
         if (programOption) {
             problem = only + " writes no patch program, so --stub, --txt, --xm, --picture, --icon, "
-                             "--txt-beside and --xm-beside do not apply";
+                             "--txt-beside, --xm-beside and --ips do not apply";
             return Parsed::Wrong;
         }
         options.format = plain;
@@ -110,6 +122,19 @@ Parsed parseOptions(const std::vector<std::string>& arguments, Options& options,
     }
     if (!options.xm.empty() && !options.xmBeside.empty()) {
         problem = "--xm and --xm-beside both give the music; give one";
+        return Parsed::Wrong;
+    }
+    if (!options.ips.empty()) {
+        if (files.size() != 2) {
+            problem = "with --ips, expected ORIGINAL and OUTPUT";
+            return Parsed::Wrong;
+        }
+        options.original = files[0];
+        options.output = files[1];
+        return Parsed::Run;
+    }
+    if (files.size() != 3) {
+        problem = "expected ORIGINAL, MODIFIED and OUTPUT";
         return Parsed::Wrong;
     }
     options.original = files[0];

@@ -3,8 +3,25 @@
 #include "patch/container.h"
 #include "patch/pieces.h"
 #include "tools/mkselfpatch/markers.h"
+#include "platform/file.h"
+#include "platform/path.h"
 
 namespace mkselfpatch {
+
+DefaultStub defaultStub() {
+    DefaultStub found;
+    const std::string beside = platform::folderOf(platform::programPath()) + "selfpatch.exe";
+    found.looked = "'" + beside + "'";
+    if (platform::isRegularFile(beside.c_str())) {
+        found.path = beside;
+        return found;
+    }
+#ifdef SELFPATCH_BUILD_STUB
+    found.looked += " and '" SELFPATCH_BUILD_STUB "'";
+    if (platform::isRegularFile(SELFPATCH_BUILD_STUB)) found.path = SELFPATCH_BUILD_STUB;
+#endif
+    return found;
+}
 
 patch::Status checkStub(const std::vector<uint8_t>& stub) {
     int64_t marker = findAnyMarker(stub.data(), stub.size());

@@ -1,7 +1,7 @@
-// The stub check the build also makes: the patch program finds its patch by the first occurrence
-// of 00 00 00 00 "PATCH" (or the BPS header), so the program image must end in four zero bytes
-// and hold such a marker nowhere. And mkselfpatch writes its pieces into the stub's resources, so
-// the stub must read them.
+// The stub: where the tool finds it without --stub, and the check the build also makes: the patch
+// program finds its patch by the first occurrence of 00 00 00 00 "PATCH" (or the BPS header), so
+// the program image must end in four zero bytes and hold such a marker nowhere. And mkselfpatch
+// writes its pieces into the stub's resources, so the stub must read them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,15 @@
 #include "patch/pe_resources.h"
 
 namespace mkselfpatch {
+
+struct DefaultStub {
+    std::string path;    // empty when none was found
+    std::string looked;  // the places looked at, quoted, for messages: "'a' and 'b'"
+};
+
+// Returns selfpatch.exe beside the tool; the native build of a source tree falls back to the
+// Windows build's stub of the same tree.
+DefaultStub defaultStub();
 
 // Fails as Invalid, with the reason, when `stub` cannot carry a patch.
 patch::Status checkStub(const std::vector<uint8_t>& stub);

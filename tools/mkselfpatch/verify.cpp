@@ -13,6 +13,7 @@
 namespace mkselfpatch {
 
 namespace {
+
 struct Counter final : patch::RecordSink {
     uint32_t records = 0;
     bool record(uint32_t number, const patch::Record&) override {
@@ -21,7 +22,7 @@ struct Counter final : patch::RecordSink {
     }
 };
 
-// Compares the patched ORIGINAL with MODIFIED.
+// Fails as Invalid, naming the first difference, unless `target` is `modified`.
 patch::Status sameAs(const std::vector<uint8_t>& target, const std::vector<uint8_t>& modified) {
     if (target.size() != modified.size())
         return patch::invalid("applied to ORIGINAL it gives " + std::to_string(target.size()) + " bytes instead of " +
@@ -36,13 +37,13 @@ patch::Status sameAs(const std::vector<uint8_t>& target, const std::vector<uint8
 
 }  // namespace
 
-patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
-                          const std::vector<uint8_t>& modified) {
+patch::Status applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                            std::vector<uint8_t>& result, size_t& records) {
     if (patch.size() < patch::headerSize || !patch::isHeader(patch.data()))
         return patch::invalid("the patch does not begin with \"PATCH\"");
     patch::RecordReader reader(patch.data() + patch::headerSize, patch.size() - patch::headerSize);
-    std::vector<uint8_t> target = original;
-    patch::MemoryTarget applied(target);
+    result = original;
+    patch::MemoryTarget applied(result);
     Counter counter;
     if (!patch::applyRecords(reader, applied, &counter).ok())
         return patch::invalid("the record stream ends after " + std::to_string(counter.records) +
@@ -50,7 +51,16 @@ patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<u
     const size_t end = reader.position() + patch::headerSize;
     const std::optional<uint32_t> truncation = patch::truncationAfterEnd(patch.data() + end, patch.size() - end);
     if (end + (truncation ? patch::truncationSize : 0) != patch.size()) return patch::invalid("bytes follow \"EOF\"");
-    if (truncation && target.size() > *truncation) target.resize(*truncation);
+    if (truncation && result.size() > *truncation) result.resize(*truncation);
+    records = counter.records;
+    return {};
+}
+
+patch::Status verifyPatch(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                          const std::vector<uint8_t>& modified) {
+    std::vector<uint8_t> target;
+    size_t records = 0;
+    if (const patch::Status applied = applyInMemory(patch, original, target, records); !applied.ok()) return applied;
     return sameAs(target, modified);
 }
 

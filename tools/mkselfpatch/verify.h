@@ -1,5 +1,6 @@
-// The check a patch must pass before it is written: read back and applied in memory by the
-// engine's own reader, it must turn ORIGINAL into MODIFIED exactly.
+// Applying a patch in memory by the engine's own readers: the check a made patch must pass before
+// it is written (it must turn ORIGINAL into MODIFIED exactly), and the way an existing IPS patch
+// tells what it makes of ORIGINAL.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,6 +9,12 @@
 #include "patch/file_error.h"
 
 namespace mkselfpatch {
+
+// Applies `patch`, which must run from "PATCH" to "EOF" (or to the truncation size after it), to
+// `original`: `result` is `original` patched and `records` the number of records. Fails as Invalid
+// with a description of the first fault otherwise.
+patch::Status applyInMemory(const std::vector<uint8_t>& patch, const std::vector<uint8_t>& original,
+                            std::vector<uint8_t>& result, size_t& records);
 
 // Checks that `patch` runs from "PATCH" to "EOF" (or to the truncation size after it) and turns
 // `original` into `modified`. Fails as Invalid with a description of the first fault otherwise.
