@@ -119,8 +119,8 @@ TEST(IpsapplyBps, RefusesWhatItCannotPatch) {
     } cases[] = {
         {"already patched", patchBytes, modified, "TARGET: This file is already patched. Nothing was written.\n"},
         {"another file", patchBytes, testing_ips::text("another file"),
-         "TARGET: This file is not the one this patch was made for. It is 12 bytes long; the file this patch was made "
-         "for is 42 bytes long. Nothing was written.\n"},
+         "TARGET: This file is not the one this patch was made for: it is 12 bytes long, CRC-32 B753249C; the file "
+         "this patch was made for is 42 bytes long, CRC-32 47C26452. Nothing was written.\n"},
         {"a damaged patch", damaged, original,
          "Cannot read from PATCH: The BPS patch is damaged: its CRC-32 does not match.\n"},
         {"a result unlike the patch's", wrongResult, original,
