@@ -15,7 +15,6 @@ mkdir -p "$AUTHOR"
 cp "$WIN32_DIR/mkselfpatch.exe" "$WIN32_DIR/selfpatch.exe" "$AUTHOR/"
 printf 'HELLO WORLD, THIS IS LEVEL 1\n' >"$AUTHOR/game.bin"
 printf 'HELLO WORLD, THIS IS LEVEL 2\n' >"$AUTHOR/game-fixed.bin"
-printf 'HELLO\n' >"$AUTHOR/short.bin"
 printf 'Fixes level 1.\r\n' >"$AUTHOR/readme.txt"
 convert -size 100x60 xc:navy -fill orange -draw 'circle 50,30 50,5' "$AUTHOR/top.png"
 convert -size 32x32 xc:none -fill '#C02020' -draw 'circle 16,16 16,2' "$AUTHOR/fix-icon.png"
@@ -39,12 +38,18 @@ PROGRAM_PID=$HARNESS_PID
 PROGRAM=mkselfpatch
 drive "nothing chosen: the command line's message" "message: mkselfpatch: expected ORIGINAL, MODIFIED and OUTPUT" \
   "click:Make patch program" message
-drive "a MODIFIED shorter than ORIGINAL is refused" "dialog: ORIGINAL: the file as your users have it
+# A picture that is no image is refused as the command line refuses it, and nothing is written.
+refused_said="$("$NATIVE_DIR/mkselfpatch" --stub "$WIN32_DIR/selfpatch.exe" --picture "$AUTHOR/readme.txt" \
+  "$AUTHOR/game.bin" "$AUTHOR/game-fixed.bin" "$HARNESS_DIR/refused.exe" 2>&1)"
+refused_said="${refused_said//"$AUTHOR/readme.txt"/"$(in_author readme.txt)"}"
+drive "a picture that is no image is refused" "dialog: ORIGINAL: the file as your users have it
 dialog: MODIFIED: your changed copy of it
+dialog: Picture at the top of its window (optional)
 dialog: Save the patch program as
-message: mkselfpatch: MODIFIED '$(in_author short.bin)' (6 bytes) is shorter than ORIGINAL '$(in_author game.bin)' (29 bytes). A patch program never truncates the file it patches, so this change cannot be made by one" \
-  click:Original... "open:$(in_author game.bin)" click:Modified... "open:$(in_author short.bin)" \
-  "click:Save as..." "open:$(in_author fix)" "click:Make patch program" message
+message: $refused_said" \
+  click:Original... "open:$(in_author game.bin)" click:Modified... "open:$(in_author game-fixed.bin)" \
+  click:Picture... "open:$(in_author readme.txt)" "click:Save as..." "open:$(in_author fix)" \
+  "click:Make patch program" message
 check "nothing written after the refusal" missing "$AUTHOR/fix.exe"
 drive "make the program" "dialog: MODIFIED: your changed copy of it
 dialog: Text shown in the patch program's window (optional)

@@ -788,7 +788,7 @@ bps_case bps-backup 20
 printf 'the original from an earlier run' >"$CASE/data.bin_backup"
 start
 drive "BPS: patch with a backup, replacing an earlier one" "$dialog
-question: Replace the existing backup copy data.bin_backup? (default: No)
+question: data.bin_backup already exists and is not a copy of data.bin as it is now (it may be the only unpatched copy). Replace it with a copy of data.bin before patching? (Yes/No/Cancel, default: Cancel)
 message: Backup copy of the file: data.bin_backup
 message: Operation completed!
 $done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/data.bin")" \
@@ -802,9 +802,7 @@ bps_case bps-another 1
 printf 'another file' >"$CASE/data.bin"
 start
 drive "BPS: another file is refused" "$dialog
-message: This file is not the one this patch was made for.
-
-It is 12 bytes long; the file this patch was made for is 1048576 bytes long.
+message: This file is not the one this patch was made for: it is 12 bytes long, CRC-32 B753249C; the file this patch was made for is 1,048,576 bytes long, CRC-32 7A9A2156.
 $waiting
 message: Please open the file..." "click:Select file" "open:$(winpath "$CASE/data.bin")" message status \
   click:Patch! message
