@@ -17,43 +17,39 @@ struct Known {
     Kind kind;
 };
 
+// The files the check data knows, in this order: ORIGINAL first, since a patch that changes
+// nothing would otherwise call the right file patched. The last four only for a headered
+// ORIGINAL. Returns how many there are.
+size_t knownFiles(const CheckData& check, Known (&known)[8]) {
+    const FileSum& original = check.original;
+    const FileSum& modified = check.modified;
+    const uint64_t header = copierHeaderSize;
+    const uint32_t dumpOriginal = check.afterHeader ? check.afterHeader->original : 0;
+    const uint32_t dumpModified = check.afterHeader ? check.afterHeader->modified : 0;
+    known[0] = {original.size, false, original.crc, Kind::Original};
+    known[1] = {modified.size, false, modified.crc, Kind::Patched};
+    known[2] = {original.size + header, true, original.crc, Kind::OriginalAfterHeader};
+    known[3] = {modified.size + header, true, modified.crc, Kind::PatchedAfterHeader};
+    known[4] = {original.size, true, dumpOriginal, Kind::OriginalOtherHeader};
+    known[5] = {modified.size, true, dumpModified, Kind::PatchedOtherHeader};
+    known[6] = {original.size - header, false, dumpOriginal, Kind::OriginalWithoutHeader};
+    known[7] = {modified.size - header, false, dumpModified, Kind::PatchedWithoutHeader};
+    return check.afterHeader ? 8 : 4;
+}
+
 // Judges a file without looking at its backup.
 Status judgeFile(const std::string& path, const CheckData& check, Verdict& verdict) {
     platform::File file;
     FileSum sum;
     Status status = openForSum(path, file, sum.size);
     if (!status.ok()) return status;
-    const FileSum& original = check.original;
-    const FileSum& modified = check.modified;
-    const uint64_t header = copierHeaderSize;
-    // In this order: ORIGINAL first, since a patch that changes nothing would otherwise call the
-    // right file patched. The last four only for a headered ORIGINAL.
-    const uint32_t dumpOriginal = check.afterHeader ? check.afterHeader->original : 0;
-    const uint32_t dumpModified = check.afterHeader ? check.afterHeader->modified : 0;
-    const Known known[] = {
-        {original.size, false, original.crc, Kind::Original},
-        {modified.size, false, modified.crc, Kind::Patched},
-        {original.size + header, true, original.crc, Kind::OriginalAfterHeader},
-        {modified.size + header, true, modified.crc, Kind::PatchedAfterHeader},
-        {original.size, true, dumpOriginal, Kind::OriginalOtherHeader},
-        {modified.size, true, dumpModified, Kind::PatchedOtherHeader},
-        {original.size - header, false, dumpOriginal, Kind::OriginalWithoutHeader},
-        {modified.size - header, false, dumpModified, Kind::PatchedWithoutHeader},
-    };
-    const size_t count = check.afterHeader ? 8 : 4;
     // The CRC-32 past a header is read only where a file of that size could have one that counts.
-    bool pastHeader = false;
-    for (size_t i = 0; i < count; ++i) pastHeader |= known[i].pastHeader && known[i].size == sum.size;
     uint32_t afterHeader = 0;
+    const bool pastHeader = needsCrcPastHeader(check, sum.size);
     if (!(status = crcOfFile(file, path, sum.size, sum.crc, pastHeader ? &afterHeader : nullptr)).ok()) return status;
     verdict.size = sum.size;
     verdict.crc = sum.crc;
-    verdict.kind = Kind::Other;
-    for (size_t i = 0; i < count; ++i)
-        if (known[i].size == sum.size && known[i].crc == (known[i].pastHeader ? afterHeader : sum.crc)) {
-            verdict.kind = known[i].kind;
-            break;
-        }
+    verdict.kind = kindOfSums(check, sum, afterHeader);
     return {};
 }
 
@@ -71,6 +67,31 @@ Status judgeTarget(const std::string& targetPath, const std::optional<CheckData>
         ofBackup.kind == Kind::Original)
         verdict.kind = Kind::Restorable;
     return {};
+}
+
+bool knownSize(const CheckData& check, uint64_t size) {
+    Known known[8];
+    const size_t count = knownFiles(check, known);
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].size == size) return true;
+    return false;
+}
+
+bool needsCrcPastHeader(const CheckData& check, uint64_t size) {
+    Known known[8];
+    const size_t count = knownFiles(check, known);
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].pastHeader && known[i].size == size) return true;
+    return false;
+}
+
+Verdict::Kind kindOfSums(const CheckData& check, const FileSum& sum, uint32_t crcPastHeader) {
+    Known known[8];
+    const size_t count = knownFiles(check, known);
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].size == sum.size && known[i].crc == (known[i].pastHeader ? crcPastHeader : sum.crc))
+            return known[i].kind;
+    return Kind::Other;
 }
 
 int64_t headerShift(Verdict::Kind kind) {

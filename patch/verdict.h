@@ -37,6 +37,13 @@ struct Verdict {
 // is none). Fails when the target cannot be opened or read.
 Status judgeTarget(const std::string& targetPath, const std::optional<CheckData>& check, Verdict& verdict);
 
+// Judges a file by its sums alone, for a search that reads files itself: whether a file of `size`
+// bytes can be one that `check` knows, whether judging it needs the CRC-32 from byte 512 on, and
+// which file it is (Other for none; never Restorable, which needs the backup).
+bool knownSize(const CheckData& check, uint64_t size);
+bool needsCrcPastHeader(const CheckData& check, uint64_t size);
+Verdict::Kind kindOfSums(const CheckData& check, const FileSum& sum, uint32_t crcPastHeader);
+
 // Returns where the records of the patch land in a target of that verdict: 512 bytes further on
 // (after a header the patch's file lacks), 512 bytes earlier (without the header it has), or as
 // the patch says (0).

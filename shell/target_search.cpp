@@ -4,6 +4,7 @@
 #include <new>
 
 #include "patch/crc32.h"
+#include "patch/verdict.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "shell/program_file.h"
@@ -39,26 +40,41 @@ std::string folderKey(const std::string& folder) {
 
 enum class Sum { Original, Modified, Other, Unreadable, Stopped };
 
-// Reads the file once, 1 MB at a time, and tells which of the check data's files it is.
+// Reads the file once, 1 MB at a time, and tells which of the check data's files it is (with or
+// without a copier header).
 Sum sumOf(const std::string& path, const patch::CheckData& check, const std::atomic<bool>& stop) {
     constexpr uint32_t chunk = 1 << 20;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[chunk]);
     platform::File file;
     if (!buffer || !file.open(path.c_str(), platform::File::Mode::ReadShared)) return Sum::Unreadable;
-    uint64_t size = 0;
-    uint32_t crc = 0;
+    const int64_t size = file.size();
+    if (size < 0) return Sum::Unreadable;
+    const bool pastHeader = patch::needsCrcPastHeader(check, uint64_t(size));
+    patch::FileSum sum;
+    uint32_t crcPastHeader = 0;
     for (;;) {
         if (stop.load()) return Sum::Stopped;
         const int64_t got = file.read(buffer.get(), chunk);
         if (got < 0) return Sum::Unreadable;
         if (got == 0) break;
-        crc = patch::crc32(crc, buffer.get(), size_t(got));
-        size += uint64_t(got);
+        sum.crc = patch::crc32(sum.crc, buffer.get(), size_t(got));
+        const uint64_t skip = sum.size >= patch::copierHeaderSize ? 0 : patch::copierHeaderSize - sum.size;
+        if (pastHeader && uint64_t(got) > skip)
+            crcPastHeader = patch::crc32(crcPastHeader, buffer.get() + skip, size_t(uint64_t(got) - skip));
+        sum.size += uint64_t(got);
     }
-    const patch::FileSum sum{size, crc};
-    if (sum == check.original) return Sum::Original;
-    if (sum == check.modified) return Sum::Modified;
-    return Sum::Other;
+    using Kind = patch::Verdict::Kind;
+    switch (patch::kindOfSums(check, sum, crcPastHeader)) {
+    case Kind::Original:
+    case Kind::OriginalAfterHeader:
+    case Kind::OriginalWithoutHeader:
+    case Kind::OriginalOtherHeader: return Sum::Original;
+    case Kind::Patched:
+    case Kind::PatchedAfterHeader:
+    case Kind::PatchedWithoutHeader:
+    case Kind::PatchedOtherHeader: return Sum::Modified;
+    default: return Sum::Other;
+    }
 }
 
 }  // namespace
@@ -70,7 +86,7 @@ std::vector<std::string> CandidatesIn(const std::string& folder,
     const std::string baseName = BaseName(program);
     std::vector<std::string> paths;
     for (const platform::FolderFile& file : files) {
-        if (file.size != check.original.size && file.size != check.modified.size) continue;
+        if (!patch::knownSize(check, file.size)) continue;
         // The program and every self copy it makes start with its file name.
         if (startsWith(file.name, programName) || sameName(file.name, baseName + ".txt") ||
             sameName(file.name, baseName + ".xm"))

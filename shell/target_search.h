@@ -1,6 +1,7 @@
 // Finding the file this patch was made for without asking: the program looks in its own folder
-// and in the start directory (not below them) for files of ORIGINAL's size (or MODIFIED's), reads
-// the CRC-32 of those only, and names the one file that is ORIGINAL. A folder with thousands of files costs one
+// and in the start directory (not below them) for files of a size the check data knows (ORIGINAL's
+// or MODIFIED's, with a 512-byte copier header or without one), reads the CRC-32 of those only,
+// and names the one file that is ORIGINAL, header or not. A folder with thousands of files costs one
 // listing; at most a few files are read. Portable: the window runs it on a thread of its own.
 #pragma once
 #include <atomic>
@@ -20,8 +21,8 @@ struct SearchPlaces {
 // The most files that a search reads; with more candidates it reads none.
 constexpr size_t MostFilesRead = 8;
 
-// The paths worth reading: files in `folder` (ending in a separator) of ORIGINAL's size or MODIFIED's (to tell that a
-// file is already patched) that are not the program's own (the program, its self copies,
+// Returns the paths worth reading: files in `folder` (ending in a separator) of a size the check
+// data knows (patch/verdict.h) that are not the program's own (the program, its self copies,
 // BaseName.txt and BaseName.xm). Names are compared without regard to ASCII case, as Windows
 // compares them.
 std::vector<std::string> CandidatesIn(const std::string& folder,

@@ -23,8 +23,8 @@ TEST(TargetSearch, CandidatesAreFilesOfEitherSizeThatAreNotTheProgramsOwn) {
         {"game.bin", 1000},       {"other.bin", 999},       {"patched.bin", 1200},
         {"fix.exe", 1000},        {"FIX.EXE_backup", 1000}, {"fix.exe_backup-7", 1200},
         {"fix.txt", 1000},        {"Fix.XM", 1200},         {"fix.sfc", 1000},
-        {"fix.exe.txt", 1}};
-    const std::vector<std::string> expected = {"/d/game.bin", "/d/patched.bin", "/d/fix.sfc"};
+        {"fix.exe.txt", 1},       {"headered.smc", 1512},   {"unheadered.bin", 488}};
+    const std::vector<std::string> expected = {"/d/game.bin", "/d/patched.bin", "/d/fix.sfc", "/d/headered.smc"};
     EXPECT_EQ(CandidatesIn("/d/", files, check, "/p/fix.exe"), expected);
 }
 
@@ -103,6 +103,30 @@ TEST_F(Search, LooksInAFolderNamedTwiceOnce) {
     std::filesystem::current_path(before);
     EXPECT_EQ(found.kind, SearchResult::Kind::Found);
     EXPECT_EQ(found.path, beside + "game.bin");
+}
+
+// A dump with a copier header the patch's file lacks, and, for a patch made for a headered dump,
+// the data without its header: both are found, the header's bytes never compared.
+TEST_F(Search, FindsTheFileWithOrWithoutACopierHeader) {
+    Bytes headered = filled(512, 0xEE);
+    headered.insert(headered.end(), original.begin(), original.end());
+    writeAll(beside + "game.smc", headered);
+    const SearchResult found = search({beside});
+    EXPECT_EQ(found.kind, SearchResult::Kind::Found);
+    EXPECT_EQ(found.path, beside + "game.smc");
+
+    // ORIGINAL of 1,536 bytes: a header, then the data; the player has the data alone.
+    const Bytes data = filled(1024, 0x42), changed = filled(1024, 0x43);
+    Bytes dump = filled(512, 0x11), patchedDump = filled(512, 0x11);
+    dump.insert(dump.end(), data.begin(), data.end());
+    patchedDump.insert(patchedDump.end(), changed.begin(), changed.end());
+    const patch::CheckData headeredCheck{sumOf(dump), sumOf(patchedDump),
+                                         patch::AfterHeader{sumOf(data).crc, sumOf(changed).crc}};
+    std::filesystem::remove(beside + "game.smc");
+    writeAll(start + "game.sfc", data);
+    const SearchResult bare = SearchForTarget({{beside, start}, beside + "fix.exe"}, headeredCheck, stop);
+    EXPECT_EQ(bare.kind, SearchResult::Kind::Found);
+    EXPECT_EQ(bare.path, start + "game.sfc");
 }
 
 TEST_F(Search, StopsWhenAsked) {
