@@ -605,22 +605,26 @@ fi
 
 # --- copier headers, both ways ------------------------------------------------------------------------
 if part headers; then
+# The dumps lie in a folder of their own, below the program's, where it does not look for them by
+# itself: these cases choose them with "Select file".
 header() { head -c 512 /dev/zero | tr '\0' "$1"; }
 # A patch made for ORIGINAL, which has no header; the player's file has one.
 IMAGE=/dev/null new_case header-added checked_program
-{ header H; printf '%s' "$ORIGINAL"; } >"$CASE/data.bin"
+rm "$CASE/data.bin"
+mkdir -p "$CASE/dumps"
+{ header H; printf '%s' "$ORIGINAL"; } >"$CASE/dumps/data.bin"
 added_question='question: This file has a 512-byte copier header that the file this patch was made for does not have. Patch it after the header? (default: No)'
 start
 drive "a header the patch's file lacks: No" "$dialog
 $added_question
-$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:No status
-check "No leaves the headered file" cmp -s "$CASE/data.bin" <(header H; printf '%s' "$ORIGINAL")
+$waiting" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" answer:No status
+check "No leaves the headered file" cmp -s "$CASE/dumps/data.bin" <(header H; printf '%s' "$ORIGINAL")
 drive "a header the patch's file lacks: Yes" "$dialog
 $added_question
 $selected
 message: Operation completed!
-$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
-check "patched after the header, which is kept" cmp -s "$CASE/data.bin" <(header H; expected)
+$done_" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" answer:Yes status click:Patch! message status
+check "patched after the header, which is kept" cmp -s "$CASE/dumps/data.bin" <(header H; expected)
 stop
 
 # A patch made for a headered dump (512 + 1024 bytes); the player's file lacks the header.
@@ -637,25 +641,29 @@ dump_patch_to() {
   cat "$dir/program.exe"
 }
 IMAGE=/dev/null new_case header-lacking "dump_patch_to dump_patched"
-dump_data >"$CASE/data.bin"
+rm "$CASE/data.bin"
+mkdir -p "$CASE/dumps"
+dump_data >"$CASE/dumps/data.bin"
 start
 drive "no header where the patch's file has one: Yes" "$dialog
 question: This file lacks the 512-byte copier header that the file this patch was made for has. Patch it without the header? (default: No)
 $selected
 message: Operation completed!
-$done_" "click:Select file" "open:$(winpath "$CASE/data.bin")" answer:Yes status click:Patch! message status
-check "patched 512 bytes earlier" cmp -s "$CASE/data.bin" <(dump_patched | tail -c +513)
+$done_" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" answer:Yes status click:Patch! message status
+check "patched 512 bytes earlier" cmp -s "$CASE/dumps/data.bin" <(dump_patched | tail -c +513)
 stop
 
 # That patch also changes the header: it cannot be applied without one.
 dump_header_patched() { header X; dump_patched | tail -c +513; }
 IMAGE=/dev/null new_case header-written "dump_patch_to dump_header_patched"
-dump_data >"$CASE/data.bin"
+rm "$CASE/data.bin"
+mkdir -p "$CASE/dumps"
+dump_data >"$CASE/dumps/data.bin"
 start
 drive "a patch that changes the missing header is refused" "$dialog
 message: This file lacks the 512-byte copier header that the file this patch was made for has, and the patch changes that header: it cannot be applied to this file.
-$waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
-check "the file without the header is untouched" cmp -s "$CASE/data.bin" <(dump_data)
+$waiting" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" message status
+check "the file without the header is untouched" cmp -s "$CASE/dumps/data.bin" <(dump_data)
 stop
 fi
 
