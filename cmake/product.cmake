@@ -26,4 +26,5 @@ function(add_stub target entry)
 endfunction()
 
 add_stub(selfpatch ${CMAKE_SOURCE_DIR}/form.cpp)
+keep_link_map(selfpatch)
 set_target_properties(selfpatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -5,6 +5,7 @@
 #include "patch/pe_image.h"
 #include "patch/pieces.h"
 #include "tools/mkselfpatch/image_file.h"
+#include "tools/mkselfpatch/resize.h"
 #include "tools/mkselfpatch/markers.h"
 
 namespace mkselfpatch {

@@ -1,7 +1,6 @@
 #include "tools/mkselfpatch/image_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 // stb's implementations, compiled here once: only the PNG and BMP readers, from memory.
@@ -9,10 +8,9 @@
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #define STBI_NO_THREAD_LOCALS
+#define STBI_NO_LINEAR
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
-#define STB_IMAGE_RESIZE_IMPLEMENTATION
-#include <stb_image_resize.h>
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -59,17 +57,6 @@ patch::Status decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& image) {
     return {};
 }
 
-RgbaImage resizedImage(const RgbaImage& image, int width, int height) {
-    if (width == image.width && height == image.height) return image;
-    RgbaImage out;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(size_t(width) * size_t(height) * 4);
-    stbir_resize_uint8_srgb(image.pixels.data(), image.width, image.height, 0, out.pixels.data(), width, height, 0,
-                            4, 3, 0);
-    return out;
-}
-
 std::vector<uint8_t> encodePng(const RgbaImage& image) {
     std::vector<uint8_t> out;
     stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, image.pixels.data(), image.width * 4);
@@ -78,8 +65,9 @@ std::vector<uint8_t> encodePng(const RgbaImage& image) {
 
 void fitInto(const RgbaImage& image, int width, int height, int& fittedWidth, int& fittedHeight) {
     const double scale = std::min(double(width) / image.width, double(height) / image.height);
-    fittedWidth = std::clamp(static_cast<int>(std::lround(image.width * scale)), 1, width);
-    fittedHeight = std::clamp(static_cast<int>(std::lround(image.height * scale)), 1, height);
+    // Rounded to the nearest whole pixel; the sizes are positive.
+    fittedWidth = std::clamp(static_cast<int>(image.width * scale + 0.5), 1, width);
+    fittedHeight = std::clamp(static_cast<int>(image.height * scale + 0.5), 1, height);
 }
 
 }  // namespace mkselfpatch

@@ -1,5 +1,5 @@
-// Image files the author gives (PNG or BMP), decoded with stb_image, resized with
-// stb_image_resize and written as PNG with stb_image_write.
+// Image files the author gives (PNG or BMP), decoded with stb_image and written as PNG with
+// stb_image_write.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,10 +20,6 @@ bool isPng(const std::vector<uint8_t>& bytes);
 
 // Decodes a PNG or BMP file. Fails as Invalid, with the reason, otherwise.
 patch::Status decodeImage(const std::vector<uint8_t>& bytes, RgbaImage& image);
-
-// The image scaled to width x height (its proportions are the caller's concern); the image
-// itself at its own size.
-RgbaImage resizedImage(const RgbaImage& image, int width, int height);
 
 // The image as a PNG file.
 std::vector<uint8_t> encodePng(const RgbaImage& image);
