@@ -8,7 +8,8 @@ add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
                          ${CMAKE_SOURCE_DIR}/tools/host/save_file.cpp
                          ${CMAKE_SOURCE_DIR}/patch/container.cpp
                          ${CMAKE_SOURCE_DIR}/platform/whole_file.cpp
-                         ${CMAKE_SOURCE_DIR}/platform/file_posix.cpp)
+                         ${CMAKE_SOURCE_DIR}/platform/file_posix.cpp
+                         ${CMAKE_SOURCE_DIR}/platform/write_all_posix.cpp)
 
 # add_stub(TARGET ENTRY.cpp): a program that a patch can be appended to, the window with the entry
 # ENTRY.cpp. The product is one; tests make others with a different entry.

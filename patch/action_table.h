@@ -5,10 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "patch/bps_apply.h"
 #include "patch/listing.h"
+#include "patch/row_blocks.h"
 
 namespace patch {
 
@@ -27,15 +27,7 @@ public:
     void clear();
 
 private:
-    static constexpr size_t blockRows = size_t{1} << 16;
-    using Block = std::unique_ptr<uint64_t[]>;
-
-    bool grow();
-    uint64_t startOf(size_t row) const { return blocks_[row / blockRows][row % blockRows]; }
-
-    std::unique_ptr<Block[]> blocks_;
-    size_t blockCount_ = 0;
-    size_t blockSlots_ = 0;
+    RowBlocks<uint64_t> starts_;  // where each action kept starts
     size_t kept_ = 0;
     uint64_t more_ = 0;
     uint64_t firstMore_ = 0;  // where the first action not kept starts

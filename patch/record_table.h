@@ -5,12 +5,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "patch/apply.h"
 #include "patch/ips.h"
 #include "patch/listing.h"
+#include "patch/row_blocks.h"
 
 namespace patch {
 
@@ -39,16 +39,8 @@ private:
         bool run;
     };
     static_assert(sizeof(Entry) == 8, "a row takes 8 bytes");
-    // Rows live in blocks of a fixed size, so the table grows without moving what it holds and
-    // needs no single stretch of address space as large as all of it.
-    static constexpr size_t blockRows = size_t{1} << 16;
-    using Block = std::unique_ptr<Entry[]>;
 
-    bool grow();
-
-    std::unique_ptr<Block[]> blocks_;
-    size_t blockCount_ = 0;  // blocks held
-    size_t blockSlots_ = 0;  // room in blocks_
+    RowBlocks<Entry> entries_;
     size_t size_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/write_all.h"
+
 namespace platform {
 
 int lastError() { return errno; }
@@ -56,19 +58,7 @@ int64_t File::read(void* destination, uint32_t n) {
     return done;
 }
 
-bool File::write(const void* source, uint32_t n) {
-    auto* in = static_cast<const unsigned char*>(source);
-    uint32_t done = 0;
-    while (done < n) {
-        ssize_t put = ::write(static_cast<int>(handle_), in + done, n - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<uint32_t>(put);
-    }
-    return true;
-}
+bool File::write(const void* source, uint32_t n) { return writeAll(handle_, source, n); }
 
 bool File::seek(int64_t offset, From from) {
     return lseek(static_cast<int>(handle_), offset, from == From::Begin ? SEEK_SET : SEEK_CUR) >= 0;
@@ -113,11 +103,7 @@ bool copyFile(const char* from, const char* to) {
             ok = got == 0;
             break;
         }
-        for (int64_t done = 0; ok && done < got;) {
-            ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR) ok = false;
-            if (put > 0) done += put;
-        }
+        ok = writeAll(out, buffer, static_cast<uint32_t>(got));
         if (!ok) break;
     }
     int err = errno;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/unicode.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -78,22 +79,7 @@ int64_t File::read(void* destination, uint32_t n) {
     return got;
 }
 
-bool File::write(const void* source, uint32_t n) {
-    auto* in = static_cast<const unsigned char*>(source);
-    // A write that stops short (Wine does on a full disk) is retried for the rest, so that the
-    // failure comes with the system's reason.
-    while (n != 0) {
-        DWORD put = 0;
-        if (!WriteFile(toHandle(handle_), in, n, &put, nullptr)) return false;
-        if (put == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        in += put;
-        n -= put;
-    }
-    return true;
-}
+bool File::write(const void* source, uint32_t n) { return writeAll(handle_, source, n); }
 
 bool File::seek(int64_t offset, From from) {
     LARGE_INTEGER distance;

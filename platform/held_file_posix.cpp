@@ -1,8 +1,9 @@
 #include "platform/held_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -15,19 +16,7 @@ bool HeldFile::create(const char* path) {
     return true;
 }
 
-bool HeldFile::write(const void* source, uint32_t n) {
-    auto* in = static_cast<const unsigned char*>(source);
-    while (n != 0) {
-        ssize_t put = ::write(static_cast<int>(handle_), in, n);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        in += put;
-        n -= static_cast<uint32_t>(put);
-    }
-    return true;
-}
+bool HeldFile::write(const void* source, uint32_t n) { return writeAll(handle_, source, n); }
 
 void HeldFile::release() {
     if (handle_ == invalid) return;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/unicode.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -22,20 +23,7 @@ bool HeldFile::create(const char* path) {
     return true;
 }
 
-bool HeldFile::write(const void* source, uint32_t n) {
-    auto* in = static_cast<const unsigned char*>(source);
-    while (n != 0) {
-        DWORD put = 0;
-        if (!WriteFile(toHandle(handle_), in, n, &put, nullptr)) return false;
-        if (put == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        in += put;
-        n -= put;
-    }
-    return true;
-}
+bool HeldFile::write(const void* source, uint32_t n) { return writeAll(handle_, source, n); }
 
 void HeldFile::release() {
     if (handle_ == invalid) return;

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "fuzz_folder.h"
 #include "patch/action_table.h"
 #include "patch/bps_engine.h"
 #include "patch/bps_memory.h"
@@ -33,20 +33,6 @@ void require(bool ok, const char* what) {
     std::fprintf(stderr, "bps fuzz: %s\n", what);
     std::abort();
 }
-
-struct Folder {
-    std::string path;
-    Folder() {
-        const char* base = std::getenv("TMPDIR");
-        path = std::string(base && *base ? base : "/tmp") + "/bps_fuzz_XXXXXX";
-        require(mkdtemp(path.data()) != nullptr, "no temporary folder");
-    }
-    ~Folder() {
-        unlink((path + "/Game.exe_backup").c_str());
-        unlink((path + "/data.bin").c_str());
-        rmdir(path.c_str());
-    }
-};
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -97,16 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // 3. Through a container and a target file.
-    static Folder folder;
-    const std::string containerPath = folder.path + "/Game.exe_backup";
-    const std::string targetPath = folder.path + "/data.bin";
-    testing_ips::writeAll(containerPath, testing_ips::container(Bytes(100, 0x90), patchBytes));
-    testing_ips::writeAll(targetPath, source);
-    const patch::Status applied = patch::applyBpsPatch(containerPath, targetPath, std::string(), nullptr);
-    const Bytes file = testing_ips::readAll(targetPath);
+    static FuzzFolder folder("bps_fuzz");
+    testing_ips::writeAll(folder.container, testing_ips::container(Bytes(100, 0x90), patchBytes));
+    testing_ips::writeAll(folder.target, source);
+    const patch::Status applied = patch::applyBpsPatch(folder.container, folder.target, std::string(), nullptr);
+    const Bytes file = testing_ips::readAll(folder.target);
     require(applied.ok() == sound, sound ? "a sound patch refused on files" : "an unsound patch applied on files");
     require(file == (sound ? *model : source),
             sound ? "the target file differs from the model's" : "a refused patch changed the target");
-    require(!exists(patch::temporaryPathOf(targetPath)), "a temporary file was left");
+    require(!exists(patch::temporaryPathOf(folder.target)), "a temporary file was left");
     return 0;
 }

@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz_folder.h"
 #include "model.h"
 #include "patch/apply.h"
 #include "patch/check_data.h"
@@ -78,21 +78,6 @@ void inMemory(const Bytes& stream, const Bytes& original) {
     }
 }
 
-// A folder of its own for the files of the third way, removed at the end.
-struct Folder {
-    std::string path;
-    Folder() {
-        const char* base = std::getenv("TMPDIR");
-        path = std::string(base && *base ? base : "/tmp") + "/patch_fuzz_XXXXXX";
-        require(mkdtemp(path.data()) != nullptr, "no temporary folder");
-    }
-    ~Folder() {
-        unlink((path + "/Game.exe_backup").c_str());
-        unlink((path + "/data.bin").c_str());
-        rmdir(path.c_str());
-    }
-};
-
 // The bytes that the records leading the input's in the third way write, made once.
 const Bytes& leadBytes() {
     static const Bytes bytes = [] {
@@ -104,7 +89,8 @@ const Bytes& leadBytes() {
 }
 
 void throughTheEngine(const Bytes& stream, const Bytes& original, uint8_t shape) {
-    static Folder folder;
+    // A folder of its own for the files of the third way.
+    static FuzzFolder folder("patch_fuzz");
     // About as much stream as the reader's window holds, so that it reads on and the writes read
     // the file again from the start; where the input's records lie in the window varies. Five data
     // records at offset 0, each a beginning of leadBytes() and the last the longest, so that they
@@ -124,13 +110,11 @@ void throughTheEngine(const Bytes& stream, const Bytes& original, uint8_t shape)
     // The input's records follow the leading ones, which end where a record begins.
     const ModelStream model = decodeModel(stream.data(), stream.size());
 
-    const std::string containerPath = folder.path + "/Game.exe_backup";
-    const std::string targetPath = folder.path + "/data.bin";
-    writeAll(containerPath, container(Bytes(100, 0x90), whole));
-    writeAll(targetPath, original);
+    writeAll(folder.container, container(Bytes(100, 0x90), whole));
+    writeAll(folder.target, original);
     patch::RecordTable table;
-    const patch::Status status = patch::applyPatch(containerPath, targetPath, &table);
-    const Bytes target = readAll(targetPath);
+    const patch::Status status = patch::applyPatch(folder.container, folder.target, &table);
+    const Bytes target = readAll(folder.target);
     require(table.size() == leading.size() + model.records.size(), "the table holds other records than the model");
     for (size_t i = 0; i < leading.size(); ++i) {
         const patch::Record r = table.recordAt(i);
@@ -153,7 +137,7 @@ void throughTheEngine(const Bytes& stream, const Bytes& original, uint8_t shape)
         }
         require(target == expected, "the target file differs from the model's");
     } else {
-        require(!status.ok() && status.error.reason == cutReason && status.error.path == containerPath,
+        require(!status.ok() && status.error.reason == cutReason && status.error.path == folder.container,
                 "a cut patch not refused as cut");
         require(target == original, "a cut patch changed the target file");
     }

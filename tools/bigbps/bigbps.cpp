@@ -5,76 +5,62 @@
 // (SourceRead) and gets 16 new ones in its middle (TargetRead); every seventh also a run of 64
 // bytes of one value (TargetRead, then TargetCopy), every fifth 4 KB copied from 100,000 bytes
 // before it (SourceCopy), so the patch reaches every offset of the file. The files are written a
-// megabyte at a time. Exit status 0 on success, 1 on any error (with the reason on stderr).
+// megabyte at a time. The patch is encoded by the tests' model of the format, not by the engine it
+// tests. Exit status 0 on success, 1 on any error (with the reason on stderr).
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "patch/crc32.h"
+#include "support/bps_model.h"
 
 namespace {
+
+using testing_bps::Action;
+using testing_bps::Bytes;
 
 constexpr uint64_t segment = uint64_t{1} << 20;
 
 uint8_t sourceAt(uint64_t i) { return static_cast<uint8_t>(i * 13 + (i >> 11) + 5); }
 
-void addNumber(std::vector<uint8_t>& out, uint64_t value) {
-    for (;;) {
-        const uint8_t low = value & 0x7F;
-        value >>= 7;
-        if (value == 0) {
-            out.push_back(0x80 | low);
-            return;
-        }
-        out.push_back(low);
-        --value;
-    }
-}
-
-void addLittle32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 struct Output {
     FILE* file;
     uint32_t crc = 0;
-    bool write(const std::vector<uint8_t>& bytes) {
-        crc = patch::crc32(crc, bytes.data(), bytes.size());
+    bool write(const Bytes& bytes) {
+        crc = static_cast<uint32_t>(::crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
         return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
 };
 
 // Builds the patch's actions and both files side by side, one megabyte at a time.
 struct Maker {
-    std::vector<uint8_t> actions;
-    std::vector<uint8_t> source, target;  // the current megabyte of each
+    std::vector<Action> actions;
+    Bytes source, target;  // the current megabyte of each
     uint64_t out = 0;
     uint64_t sourceCursor = 0, targetCursor = 0;
 
     void sourceRead(uint64_t n) {
-        addNumber(actions, (n - 1) << 2 | 0);
+        actions.push_back(testing_bps::sourceRead(n));
         for (uint64_t i = 0; i < n; ++i) target.push_back(sourceAt(out + i));
         out += n;
     }
-    void targetRead(const std::vector<uint8_t>& data) {
-        addNumber(actions, (data.size() - 1) << 2 | 1);
-        actions.insert(actions.end(), data.begin(), data.end());
+    void targetRead(const Bytes& data) {
+        actions.push_back(testing_bps::targetRead(data));
         target.insert(target.end(), data.begin(), data.end());
         out += data.size();
     }
-    static uint64_t move(uint64_t from, uint64_t to) { return to >= from ? (to - from) << 1 : (from - to) << 1 | 1; }
+    static int64_t move(uint64_t from, uint64_t to) { return static_cast<int64_t>(to - from); }
     void sourceCopy(uint64_t from, uint64_t n) {
-        addNumber(actions, (n - 1) << 2 | 2);
-        addNumber(actions, move(sourceCursor, from));
+        actions.push_back(testing_bps::sourceCopy(n, move(sourceCursor, from)));
         for (uint64_t i = 0; i < n; ++i) target.push_back(sourceAt(from + i));
         sourceCursor = from + n;
         out += n;
     }
     // A copy of the byte just written, `n` times: a run.
     void repeatLast(uint64_t n) {
-        addNumber(actions, (n - 1) << 2 | 3);
-        addNumber(actions, move(targetCursor, out - 1));
+        actions.push_back(testing_bps::targetCopy(n, move(targetCursor, out - 1)));
         const uint8_t last = target.back();
         for (uint64_t i = 0; i < n; ++i) target.push_back(last);
         targetCursor = out - 1 + n;
@@ -111,7 +97,7 @@ int main(int argc, char** argv) {
         for (uint64_t i = 0; i < segment; ++i) maker.source.push_back(sourceAt(start + i));
         maker.target.clear();
         maker.sourceRead(segment / 2);
-        std::vector<uint8_t> fresh(16);
+        Bytes fresh(16);
         for (size_t j = 0; j < fresh.size(); ++j) fresh[j] = static_cast<uint8_t>(k * 31 + j * 7 + 1);
         maker.targetRead(fresh);
         if (k % 7 == 3) {
@@ -122,14 +108,8 @@ int main(int argc, char** argv) {
         maker.sourceRead(start + segment - maker.out);
         ok = data.write(maker.source) && expected.write(maker.target);
     }
-    std::vector<uint8_t> patch{'B', 'P', 'S', '1'};
-    addNumber(patch, size);
-    addNumber(patch, size);
-    addNumber(patch, 0);
-    patch.insert(patch.end(), maker.actions.begin(), maker.actions.end());
-    addLittle32(patch, data.crc);
-    addLittle32(patch, expected.crc);
-    addLittle32(patch, patch::crc32(0, patch.data(), patch.size()));
+    const Bytes patch =
+        testing_bps::patchBytes(size, size, testing_bps::encodeActions(maker.actions), data.crc, expected.crc);
     ok = ok && std::fwrite(patch.data(), 1, patch.size(), patchFile) == patch.size();
     ok = (std::fclose(data.file) == 0) & (std::fclose(expected.file) == 0) & (std::fclose(patchFile) == 0) && ok;
     if (!ok) std::fprintf(stderr, "bigbps: cannot write the files in %s\n", folder.c_str());

@@ -1,7 +1,7 @@
 // BPS patches built byte by byte from the format's description, and a model of what their actions
-// write, for the tests. Both stay independent of the engine (patch/bps_reader.h and the applying
-// code): the CRC-32 is zlib's, the numbers are encoded here, and the model applies each action a
-// byte at a time and decides by itself whether a patch is well formed.
+// write, for the tests and tools/bigbps. Both stay independent of the engine (patch/bps_reader.h
+// and the applying code): the CRC-32 is zlib's, the numbers are encoded here, and the model
+// applies each action a byte at a time and decides by itself whether a patch is well formed.
 #pragma once
 #include <cstdint>
 #include <optional>
