@@ -95,15 +95,16 @@ Status writeBpsResult(BpsInput& input, const std::string& targetPath, BpsSink* s
     BlockCache source(original, targetPath, sourceBlocks);
     ResultWriter writer(file, temporary, kept);
 
-    // The kept bytes go first, as they are; the patch's positions then count from their end.
-    const uint64_t end = static_cast<uint64_t>(size);
+    // The kept bytes go first, as they are, written as a read of the original's start; then the
+    // patch's actions, whose positions count from their end.
+    Placement at{0, static_cast<uint64_t>(size)};
+    BpsAction action{BpsKind::SourceRead, kept, 0, 0};
     Status status;
-    if (kept > 0 && !write({BpsKind::SourceRead, kept, 0, 0}, reader, source, writer, {0, end}, status)) return status;
-    BpsAction action;
-    while (reader.next(action))
-        if (!tell(sink, reader, action, input, status) || !write(action, reader, source, writer, {kept, end}, status))
-            return status;
-    if (!(status = reader.status()).ok()) return status;
+    do {
+        if (!write(action, reader, source, writer, at, status)) return status;
+        at.kept = kept;
+    } while (reader.next(action) && tell(sink, reader, action, input, status));
+    if (!status.ok() || !(status = reader.status()).ok()) return status;
     if (!writer.finish()) return failure(writer.error);
     if (writer.crc() != header.targetCrc) return failure({FileAction::Read, input.name(), bpsWrongResultText});
     if (!file.close()) return failure(systemError(FileAction::Close, temporary));

@@ -79,19 +79,23 @@ Table& NewListing(gui::StringGrid& grid) {
     return table;
 }
 
+// Asks, where a different file is already the target's backup, whether to replace it with the
+// target as it is (kept, it is the way back; Cancel patches nothing). Yes where there is none.
+gui::Answer ReplaceBackupAnswer(const std::string& target) {
+    if (patch::existingBackup(target) != patch::ExistingBackup::Different) return gui::Answer::Yes;
+    return gui::askYesNoCancel(ReplaceBackupQuestion(target).c_str());
+}
+
 // Makes the target backup that "Create a backup copy of the file" asks for. A different file
-// already there is replaced only if the user says so (kept, it is the way back; Cancel patches
-// nothing); when no backup can be made, the user decides whether to patch without one. Returns
-// false when nothing is to be patched; `made` tells whether the backup now holds the target as it
-// is.
+// already there is replaced only if the user says so; when no backup can be made, the user
+// decides whether to patch without one. Returns false when nothing is to be patched; `made` tells
+// whether the backup now holds the target as it is.
 bool MakeTargetBackup(const std::string& target, bool& made) {
     made = false;
-    if (patch::existingBackup(target) == patch::ExistingBackup::Different) {
-        switch (gui::askYesNoCancel(ReplaceBackupQuestion(target).c_str())) {
-        case gui::Answer::Yes: break;
-        case gui::Answer::No: return true;
-        case gui::Answer::Cancel: return false;
-        }
+    switch (ReplaceBackupAnswer(target)) {
+    case gui::Answer::Yes: break;
+    case gui::Answer::No: return true;
+    case gui::Answer::Cancel: return false;
     }
     if (platform::copyFile(target.c_str(), patch::backupPathOf(target).c_str())) {
         made = true;
@@ -244,17 +248,17 @@ bool PatchWithBps(MainForm& self, const std::string& target, const std::string& 
     bool backup = self.BackupCheckBox->checked();
     if (backup) {
         platform::setCurrentDirectory(StartDirectory);
-        if (patch::existingBackup(target) == patch::ExistingBackup::Different) {
-            switch (gui::askYesNoCancel(ReplaceBackupQuestion(target).c_str())) {
-            case gui::Answer::Yes: break;
-            case gui::Answer::No: backup = false; break;
-            case gui::Answer::Cancel: return false;
-            }
+        switch (ReplaceBackupAnswer(target)) {
+        case gui::Answer::Yes: break;
+        case gui::Answer::No: backup = false; break;
+        case gui::Answer::Cancel: return false;
         }
     }
     patch::Replacement result(target);
+    // A copier header that the patch's file lacks stays before the result.
     patch::Status status =
-        patch::writeBpsPatchResult(selfCopy, target, &NewListing<patch::ActionTable>(*self.RecordGrid), result);
+        patch::writeBpsPatchResult(selfCopy, target, &NewListing<patch::ActionTable>(*self.RecordGrid), result,
+                                   Plan.pastHeader ? patch::copierHeaderSize : 0);
     if (status.ok() && backup) {
         if (result.replaceTarget(patch::backupPathOf(target)).ok()) {
             backupMade = true;

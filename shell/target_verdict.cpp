@@ -39,9 +39,10 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
         return false;
     }
     plan = {};
-    const bool moves = verdict.kind == Kind::OriginalOtherHeader || verdict.kind == Kind::OriginalAfterHeader ||
-                       verdict.kind == Kind::OriginalWithoutHeader;
-    if (!records && (moves || verdict.kind == Kind::Other)) {
+    // A BPS patch reads its file's bytes anywhere, so a header in front only moves them all; it
+    // cannot make its file from another, nor from that file with a header of its own changed.
+    if (!records && (verdict.kind == Kind::OriginalOtherHeader || verdict.kind == Kind::OriginalWithoutHeader ||
+                     verdict.kind == Kind::Other)) {
         gui::showMessage(messages::notMadeForText({verdict.size, verdict.crc}, check->original).c_str());
         return false;
     }

@@ -21,10 +21,10 @@ struct PatchPlan {
 
 // Acts on the verdict on the target of an IPS patch whose records are listed in `records`, or of a
 // BPS patch (`records` null): the right file is selected, and so is any file of a patch without
-// check data; for IPS, that file with a copier header it lacks, or without the one it has, and any
-// other file only if the user says so (a BPS patch cannot make its file from another: those are
-// refused); a file already patched is not, but its unpatched backup may be put back. Returns false
-// when the target is not selected; `plan` says how to patch one that is.
+// check data; that file after a copier header it lacks only if the user says so, and for IPS
+// also that file without the header it has, and any other file (a BPS patch cannot make its file
+// from another: those are refused); a file already patched is not, but its unpatched backup may be
+// put back. Returns false when the target is not selected; `plan` says how to patch one that is.
 bool AcceptTarget(const std::string& target, const std::optional<patch::CheckData>& check,
                   const patch::RecordTable* records, PatchPlan& plan);
 

@@ -1,6 +1,6 @@
 // ipsapply on BPS patches, run as a program: plain .bps files and patch programs listed and
-// applied, with and without a backup; the target told apart by the patch's CRC-32s; bad patches
-// and failures that leave the target as it was.
+// applied, with and without a backup; the target told apart by the patch's CRC-32s, also after a
+// copier header; bad patches and failures that leave the target as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -52,6 +52,14 @@ const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(9),
 const Bytes modified = testing_bps::applyModel(original, actions).value();
 const std::string listing = "1\t0\t8\tExecute\n2\t9\tF\tExecute\n3\t10\t1B\tExecute\n4\t1C\t1F\tExecute\n";
 
+// A message with PATCH and TARGET (each at most once) in place of the two files' paths.
+std::string withPaths(std::string message, const TempFile& patch, const TempFile& target) {
+    for (auto [name, path] : {std::pair{"PATCH", patch.path()}, std::pair{"TARGET", target.path()}})
+        if (size_t at = message.find(name); at != std::string::npos)
+            message.replace(at, std::string(name).size(), path);
+    return message;
+}
+
 // The stub-like image before a patch program's four zero bytes.
 Bytes program() { return testing_ips::text("MZ a program image without the marker"); }
 
@@ -64,10 +72,12 @@ TEST(IpsapplyBps, ListsAndAppliesPlainFilesAndPrograms) {
     for (const TempFile* patchFile : {&plain, &container}) {
         Result r = ipsapply("--list " + word(patchFile->path()), *patchFile);
         EXPECT_EQ(r.status, 0) << r.err;
-        char sums[160];
+        char sums[240];
         std::snprintf(sums, sizeof sums,
-                      "check data: ORIGINAL %zu bytes, CRC-32 %08X\ncheck data: MODIFIED %zu bytes, CRC-32 %08X\n",
-                      original.size(), testing_bps::zlibCrc(original), modified.size(), testing_bps::zlibCrc(modified));
+                      "check data: ORIGINAL %zu bytes, CRC-32 %08X\ncheck data: MODIFIED %zu bytes, CRC-32 %08X\n"
+                      "copier header: ORIGINAL after a 512-byte header, %zu bytes (--after-header)\n",
+                      original.size(), testing_bps::zlibCrc(original), modified.size(), testing_bps::zlibCrc(modified),
+                      original.size() + 512);
         EXPECT_EQ(r.out, listing + sums);
         EXPECT_EQ(r.err, "");
 
@@ -131,14 +141,55 @@ TEST(IpsapplyBps, RefusesWhatItCannotPatch) {
         TempFile target(c.target, "data.bin");
         for (const char* force : {"", "--force "}) {
             Result r = ipsapply(force + word(plain.path()) + " " + word(target.path()), target);
-            std::string err = c.err;
-            for (auto [name, path] : {std::pair{"PATCH", plain.path()}, std::pair{"TARGET", target.path()}})
-                if (size_t at = err.find(name); at != std::string::npos)
-                    err.replace(at, std::string(name).size(), path);
             EXPECT_EQ(r.status, 1) << c.name;
-            EXPECT_EQ(r.err, err) << c.name << " " << force;
+            EXPECT_EQ(r.err, withPaths(c.err, plain, target)) << c.name << " " << force;
             EXPECT_EQ(target.content(), c.target) << c.name;
             EXPECT_FALSE(exists(target.path() + ".selfpatch-temp")) << c.name;
         }
+    }
+}
+
+// A copier header in front of the patch's file: patched after it with --after-header, the header
+// kept before the result (and in the backup), and refused otherwise, even with --force.
+TEST(IpsapplyBps, PatchesAfterACopierHeader) {
+    const auto headered = [](Bytes data) {
+        data.insert(data.begin(), 512, 0x48);
+        return data;
+    };
+    const std::string refused =
+        "TARGET: This file has a 512-byte copier header that the file this patch was made for does not have. "
+        "Nothing was written; --after-header patches it after the header.\n";
+    const struct {
+        const char* options;
+        Bytes target;
+        int status;
+        std::string err;  // with PATCH and TARGET for the paths
+        Bytes result;
+        bool backup;  // TARGET_backup holds the target as it was
+    } cases[] = {
+        {"", headered(original), 1, refused, headered(original), false},
+        {"--force ", headered(original), 1, refused, headered(original), false},
+        {"--after-header ", headered(original), 0, "Operation completed!\n", headered(modified), false},
+        {"--after-header --backup ", headered(original), 0,
+         "Backup copy of the file: data.bin_backup\nOperation completed!\n", headered(modified), true},
+        {"--after-header ", original, 0, "Operation completed!\n", modified, false},
+        {"--after-header ", headered(modified), 1, "TARGET: This file is already patched. Nothing was written.\n",
+         headered(modified), false},
+        {"--without-header ", headered(original), 1,
+         "PATCH holds a BPS patch: --restore and --without-header are for IPS patches.\n", headered(original), false},
+    };
+    TempFile plain(testing_bps::patchFor(original, actions), "fix.bps");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + std::to_string(c.target.size()) + " bytes");
+        TempFile target(c.target, "data.bin");
+        Result r = ipsapply(c.options + word(plain.path()) + " " + word(target.path()), target);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, withPaths(c.err, plain, target));
+        EXPECT_EQ(target.content(), c.result);
+        EXPECT_EQ(exists(target.path() + "_backup"), c.backup);
+        if (c.backup) {
+            EXPECT_EQ(testing_ips::readAll(target.path() + "_backup"), c.target);
+        }
+        EXPECT_FALSE(exists(target.path() + ".selfpatch-temp"));
     }
 }

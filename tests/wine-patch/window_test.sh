@@ -35,6 +35,11 @@ program_to() {
 }
 checked_program() { program_to expected; }
 
+# A copier header of 512 bytes of one character, and the question on a file that has one which
+# the patch's file lacks.
+header() { head -c 512 /dev/zero | tr '\0' "$1"; }
+added_question='question: This file has a 512-byte copier header that the file this patch was made for does not have. Patch it after the header? (default: No)'
+
 # --- select, patch, the self copy ----------------------------------------------------------------
 if part paths; then
 new_case plain
@@ -607,13 +612,11 @@ fi
 if part headers; then
 # The dumps lie in a folder of their own, below the program's, where it does not look for them by
 # itself: these cases choose them with "Select file".
-header() { head -c 512 /dev/zero | tr '\0' "$1"; }
 # A patch made for ORIGINAL, which has no header; the player's file has one.
 IMAGE=/dev/null new_case header-added checked_program
 rm "$CASE/data.bin"
 mkdir -p "$CASE/dumps"
 { header H; printf '%s' "$ORIGINAL"; } >"$CASE/dumps/data.bin"
-added_question='question: This file has a 512-byte copier header that the file this patch was made for does not have. Patch it after the header? (default: No)'
 start
 drive "a header the patch's file lacks: No" "$dialog
 $added_question
@@ -804,6 +807,29 @@ $done_" "click:Create a backup copy of the file" "click:Select file" "open:$(win
 check "BPS: the backup holds the target as it was" as_original "$CASE/data.bin_backup"
 check "BPS: patched with a backup" as_expected "$CASE/data.bin"
 check "BPS: no temporary file left after the backup" missing "$(temporary)"
+stop
+
+# The patch's file after a copier header it lacks, in a folder where the program does not look
+# for its file by itself: patched after the header when the user says so, the header kept.
+bps_case bps-header 1
+mkdir -p "$CASE/dumps"
+headered() { header H; cat "$CASE/$1.bin"; }
+headered original >"$CASE/dumps/data.bin"
+start
+drive "BPS: a header the patch's file lacks: No" "$dialog
+$added_question
+$waiting" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" answer:No status
+check "BPS: No leaves the headered file" cmp -s "$CASE/dumps/data.bin" <(headered original)
+drive "BPS: a header the patch's file lacks: Yes, with a backup" "$dialog
+$added_question
+$selected
+message: Backup copy of the file: data.bin_backup
+message: Operation completed!
+$done_" "click:Create a backup copy of the file" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" \
+  answer:Yes status click:Patch! message message status
+check "BPS: patched after the header, which is kept" cmp -s "$CASE/dumps/data.bin" <(headered expected)
+check "BPS: the backup holds the headered file as it was" cmp -s "$CASE/dumps/data.bin_backup" <(headered original)
+check "BPS: no temporary file left after the header" missing "$CASE/dumps/data.bin.selfpatch-temp"
 stop
 
 bps_case bps-another 1

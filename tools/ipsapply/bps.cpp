@@ -54,13 +54,15 @@ int runBps(const std::string& container, const std::string& target, const Option
         printListing();
         return 0;
     }
-    patch::Verdict verdict;
-    if (int result = checkTarget(target, check, options.force, Forcing::Useless, verdict); result >= 0) return result;
+    Plan plan;
+    if (int result = checkTarget(target, check, patch::PatchFormat::Bps, options, plan); result >= 0) return result;
     if (options.backup)
         if (int result = checkBackup(target, options.replaceBackup); result >= 0) return result;
     std::fflush(stdout);
     patch::Replacement result(target);
-    if (int failed = report(patch::writeBpsPatchResult(container, target, options.list ? &printer : nullptr, result)))
+    const uint64_t kept = plan.pastHeader ? patch::copierHeaderSize : 0;
+    if (int failed =
+            report(patch::writeBpsPatchResult(container, target, options.list ? &printer : nullptr, result, kept)))
         return failed;
     if (options.list) printListing();
     if (options.backup) {
@@ -74,7 +76,7 @@ int runBps(const std::string& container, const std::string& target, const Option
         return failed;
     }
     bool asMade = false;
-    if (patch::Status read = patch::readBack(target, check.modified, asMade); !read.ok())
+    if (patch::Status read = patch::readBack(target, check.modified, asMade, plan.pastHeader); !read.ok())
         return fail(patch::errorMessage(read.error));
     if (!asMade) return fail(messages::notAsPatchedText(target));
     platform::writeError(std::string(messages::completedText) + "\n");

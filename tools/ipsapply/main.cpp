@@ -4,21 +4,21 @@
 //
 // Finds the IPS or BPS patch in CONTAINER (a patch program, any file holding a marker, or a plain
 // .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
-// tools/ipsapply/bps.h says; --restore and the header options are for IPS patches). --list prints one line per record to stdout,
-// number<TAB>offset<TAB>last<TAB>Execute, before anything is written, and then the check data
-// (with what else it recognises as the right file) and the truncation size if CONTAINER has them;
-// with no TARGET it only lists; --list also names the pieces CONTAINER carries (lines "carries:
-// ...") after them. --backup first copies TARGET to TARGET_backup; if that fails nothing is
-// patched. A TARGET_backup already there that differs from TARGET (most likely the original, from
-// an earlier run) is replaced only with --replace-backup; without it nothing is patched. Where
-// CONTAINER has check data, a TARGET that is already patched or is another file is refused unless
-// --force is given, the right file after a copier header it lacks or without the one it has
-// unless --after-header or --without-header is given, and TARGET is read back after patching and
-// compared with the file the patch makes. --restore puts TARGET_backup back in TARGET's place
-// (through a temporary file beside it) when the check data knows TARGET as the patched file and
-// the backup as the unpatched one. Messages go to stderr. Exit status 0 on success, 1 on any
-// error. Paths and messages are UTF-8 (on Windows the arguments arrive wide and a console gets
-// UTF-16, see platform/).
+// tools/ipsapply/bps.h says; --restore and --without-header are for IPS patches). --list prints one
+// line per record to stdout, number<TAB>offset<TAB>last<TAB>Execute, before anything is written,
+// and then the check data (with what else it recognises as the right file) and the truncation size
+// if CONTAINER has them; with no TARGET it only lists; --list also names the pieces CONTAINER
+// carries (lines "carries: ...") after them. --backup first copies TARGET to TARGET_backup; if that
+// fails nothing is patched. A TARGET_backup already there that differs from TARGET (most likely the
+// original, from an earlier run) is replaced only with --replace-backup; without it nothing is
+// patched. Where CONTAINER has check data, a TARGET that is already patched or is another file is
+// refused unless --force is given, the right file after a copier header it lacks or without the one
+// it has unless --after-header or --without-header is given, and TARGET is read back after patching
+// and compared with the file the patch makes. --restore puts TARGET_backup back in TARGET's place
+// (through a temporary file beside it) when the check data knows TARGET as the patched file and the
+// backup as the unpatched one. Messages go to stderr. Exit status 0 on success, 1 on any error.
+// Paths and messages are UTF-8 (on Windows the arguments arrive wide and a console gets UTF-16, see
+// platform/).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -42,8 +42,6 @@
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "platform/hex.h"
-#include "platform/path.h"
 #include "platform/tool_main.h"
 #include "version.h"
 
@@ -51,6 +49,7 @@ namespace {
 
 using ipsapply::adviseAdministrator;
 using ipsapply::fail;
+using ipsapply::Options;
 using ipsapply::report;
 using Kind = patch::Verdict::Kind;
 
@@ -71,20 +70,6 @@ int usage() {
     return 1;
 }
 
-// Prints the check data's sums, then the files with a copier header that it also knows as
-// ORIGINAL.
-void printCheckData(const std::optional<patch::CheckData>& check) {
-    if (!check) return;
-    ipsapply::printCheckData(check);
-    const uint64_t header = patch::copierHeaderSize;
-    platform::writeOut("copier header: ORIGINAL after a 512-byte header, " +
-                       std::to_string(check->original.size + header) + " bytes (--after-header)\n");
-    if (check->afterHeader)
-        platform::writeOut("copier header: ORIGINAL without its 512-byte header, " +
-                           std::to_string(check->original.size - header) + " bytes, CRC-32 " +
-                           platform::hexText(check->afterHeader->original, 8) + " (--without-header)\n");
-}
-
 // What the container says besides its records: the check data, the truncation size and the
 // pieces it carries.
 struct Trailer {
@@ -94,7 +79,7 @@ struct Trailer {
 };
 
 void printTrailer(const Trailer& trailer) {
-    printCheckData(trailer.check);
+    ipsapply::printCheckData(trailer.check);
     if (trailer.truncation)
         platform::writeOut("truncation: the target is cut to " + std::to_string(*trailer.truncation) + " bytes\n");
     for (const std::string& line : patch::piecesListing(trailer.resources)) platform::writeOut(line + "\n");
@@ -121,82 +106,6 @@ int listOnly(const std::string& container, Printer& printer) {
     const int result = report(walk(container, &printer, trailer));
     if (result == 0) printTrailer(trailer);
     return result;
-}
-
-// What the command line asks for besides the paths.
-struct Options {
-    bool list = false, backup = false, replaceBackup = false, force = false, restore = false;
-    bool afterHeader = false, withoutHeader = false;
-};
-
-// How TARGET is patched, by the verdict: where the records land and what TARGET must become.
-struct Plan {
-    int64_t shift = 0;
-    std::optional<patch::FileSum> expected;
-    bool pastHeader = false;
-    bool anyway = false;  // another file, patched because of --force
-};
-
-std::string refusal(const std::string& target, const std::string& why, const char* option, const char* does) {
-    return target + ": " + why + " Nothing was written; " + option + " " + does + ".";
-}
-
-// Acts on the verdict on the target: refuses a file already patched or another file unless
-// forced, and the file the patch was made for with a copier header it lacks (or without the one
-// it has) unless the option for that is given. Returns -1 to go on, or the exit status.
-int checkIpsTarget(const std::string& target, const std::optional<patch::CheckData>& check, const Options& options,
-                   Plan& plan) {
-    patch::Verdict verdict;
-    if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
-        return fail(patch::errorMessage(status.error));
-    plan.shift = patch::headerShift(verdict.kind);
-    switch (verdict.kind) {
-    case Kind::Unchecked:
-        if (options.afterHeader || options.withoutHeader)
-            return fail(target + ": the patch has no check data, so nothing tells whether this file has a copier "
-                                 "header. Nothing was written.");
-        return -1;
-    case Kind::Original:
-        plan.expected = check->modified;
-        return -1;
-    case Kind::OriginalOtherHeader:
-        plan.expected = patch::afterHeaderOf(*check);
-        plan.pastHeader = true;
-        return -1;
-    case Kind::OriginalAfterHeader:
-        if (!options.afterHeader && !options.force)
-            return fail(refusal(target, messages::addedHeaderText, "--after-header", "patches it after the header"));
-        if (!options.afterHeader) plan.shift = 0;
-        else plan.expected = check->modified, plan.pastHeader = true;
-        return -1;
-    case Kind::OriginalWithoutHeader:
-        if (!options.withoutHeader && !options.force)
-            return fail(refusal(target, messages::lackingHeaderText, "--without-header",
-                                "patches it without the header"));
-        if (!options.withoutHeader) plan.shift = 0;
-        else plan.expected = patch::afterHeaderOf(*check);
-        return -1;
-    case Kind::Restorable:
-        if (options.force) return -1;
-        return fail(target + ": " + messages::alreadyPatchedText + " Nothing was written; --restore puts " +
-                    platform::fileNameOf(patch::backupPathOf(target)) +
-                    ", the unpatched file, back in its place, and --force patches it anyway.");
-    case Kind::Patched:
-    case Kind::PatchedAfterHeader:
-    case Kind::PatchedWithoutHeader:
-    case Kind::PatchedOtherHeader:
-        plan.shift = 0;
-        if (options.force) return -1;
-        return fail(refusal(target, messages::alreadyPatchedText, "--force", "patches it anyway"));
-    case Kind::Other:
-        break;
-    }
-    if (!options.force)
-        return fail(refusal(target, messages::notMadeForText({verdict.size, verdict.crc}, check->original), "--force",
-                            "patches it anyway"));
-    plan.expected = check->modified;
-    plan.anyway = true;
-    return -1;
 }
 
 // Runs --restore: puts TARGET_backup in TARGET's place when the check data knows TARGET as the
@@ -258,11 +167,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     if (count == 2 && patch::isTemporaryPath(paths[1])) return fail(messages::temporaryFileRefusal(paths[1]));
     patch::PatchFormat format = patch::PatchFormat::Ips;
     if (patch::patchFormatOf(paths[0], format).ok() && format == patch::PatchFormat::Bps) {
-        if (options.restore || options.afterHeader || options.withoutHeader)
-            return fail(paths[0] + " holds a BPS patch: --restore, --after-header and --without-header are for "
-                                   "IPS patches.");
-        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(),
-                                {options.list, options.backup, options.replaceBackup, options.force});
+        if (options.restore || options.withoutHeader)
+            return fail(paths[0] + " holds a BPS patch: --restore and --without-header are for IPS patches.");
+        return ipsapply::runBps(paths[0], count == 2 ? paths[1] : std::string(), options);
     }
     if (options.restore) return restore(paths[0], paths[1]);
 
@@ -272,8 +179,9 @@ int toolMain(const std::vector<std::string>& arguments) {
     const std::string& target = paths[1];
     Trailer trailer;
     if (int result = report(walk(paths[0], nullptr, trailer))) return result;
-    Plan plan;
-    if (int result = checkIpsTarget(target, trailer.check, options, plan); result >= 0) return result;
+    ipsapply::Plan plan;
+    if (int result = ipsapply::checkTarget(target, trailer.check, patch::PatchFormat::Ips, options, plan); result >= 0)
+        return result;
     bool backupMade = false;
     if (options.backup) {
         const std::string backupPath = patch::backupPathOf(target);

@@ -5,9 +5,11 @@
 #include "messages/messages.h"
 #include "patch/backup_path.h"
 #include "patch/target_backup.h"
+#include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/hex.h"
+#include "platform/path.h"
 
 namespace ipsapply {
 
@@ -16,6 +18,13 @@ void printCheckData(const std::optional<patch::CheckData>& check) {
     for (const auto& [name, sum] : {std::pair{"ORIGINAL", check->original}, std::pair{"MODIFIED", check->modified}})
         platform::writeOut(std::string("check data: ") + name + " " + std::to_string(sum.size) + " bytes, CRC-32 " +
                            platform::hexText(sum.crc, 8) + "\n");
+    const uint64_t header = patch::copierHeaderSize;
+    platform::writeOut("copier header: ORIGINAL after a 512-byte header, " +
+                       std::to_string(check->original.size + header) + " bytes (--after-header)\n");
+    if (check->afterHeader)
+        platform::writeOut("copier header: ORIGINAL without its 512-byte header, " +
+                           std::to_string(check->original.size - header) + " bytes, CRC-32 " +
+                           platform::hexText(check->afterHeader->original, 8) + " (--without-header)\n");
 }
 
 int fail(const std::string& message) {
@@ -46,33 +55,72 @@ int checkBackup(const std::string& target, bool replaceBackup) {
                 ": A different backup copy is already there. Nothing was written; --replace-backup replaces it.");
 }
 
-int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force, Forcing forcing,
-                patch::Verdict& verdict) {
+namespace {
+
+// The refusal of TARGET for `why`, with what can be done about it (`remedy`, if any).
+int refuse(const std::string& target, const std::string& why, const std::string& remedy) {
+    return fail(target + ": " + why + " Nothing was written" + (remedy.empty() ? "" : "; " + remedy) + ".");
+}
+
+}  // namespace
+
+int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, patch::PatchFormat format,
+                const Options& options, Plan& plan) {
     using Kind = patch::Verdict::Kind;
+    patch::Verdict verdict;
     if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
         return fail(patch::errorMessage(status.error));
-    const bool forced = force && forcing == Forcing::Allowed;
-    const std::string advice =
-        forcing == Forcing::Allowed ? " Nothing was written; --force patches it anyway." : " Nothing was written.";
+    const bool ips = format == patch::PatchFormat::Ips;
+    const bool forced = options.force && ips;
+    const std::string forcing = ips ? "--force patches it anyway" : "";
+    plan.shift = patch::headerShift(verdict.kind);
     switch (verdict.kind) {
     case Kind::Unchecked:
-    case Kind::Original:
+        if (options.afterHeader || options.withoutHeader)
+            return refuse(target,
+                          "the patch has no check data, so nothing tells whether this file has a copier header.", "");
         return -1;
+    case Kind::Original:
+        plan.expected = check->modified;
+        return -1;
+    case Kind::OriginalOtherHeader:
+        if (!ips) break;
+        plan.expected = patch::afterHeaderOf(*check);
+        plan.pastHeader = true;
+        return -1;
+    case Kind::OriginalAfterHeader:
+        if (!options.afterHeader && !forced)
+            return refuse(target, messages::addedHeaderText, "--after-header patches it after the header");
+        if (!options.afterHeader) plan.shift = 0;
+        else plan.expected = check->modified, plan.pastHeader = true;
+        return -1;
+    case Kind::OriginalWithoutHeader:
+        if (!ips) break;
+        if (!options.withoutHeader && !forced)
+            return refuse(target, messages::lackingHeaderText, "--without-header patches it without the header");
+        if (!options.withoutHeader) plan.shift = 0;
+        else plan.expected = patch::afterHeaderOf(*check);
+        return -1;
+    case Kind::Restorable:
+        if (forced) return -1;
+        if (!ips) return refuse(target, messages::alreadyPatchedText, "");
+        return refuse(target, messages::alreadyPatchedText,
+                      "--restore puts " + platform::fileNameOf(patch::backupPathOf(target)) +
+                          ", the unpatched file, back in its place, and --force patches it anyway");
     case Kind::Patched:
     case Kind::PatchedAfterHeader:
     case Kind::PatchedWithoutHeader:
     case Kind::PatchedOtherHeader:
-    case Kind::Restorable:
+        plan.shift = 0;
         if (forced) return -1;
-        return fail(target + ": " + messages::alreadyPatchedText + advice);
-    case Kind::OriginalOtherHeader:
-    case Kind::OriginalAfterHeader:
-    case Kind::OriginalWithoutHeader:
+        return refuse(target, messages::alreadyPatchedText, forcing);
     case Kind::Other:
         break;
     }
-    if (forced) return -1;
-    return fail(target + ": " + messages::notMadeForText({verdict.size, verdict.crc}, check->original) + advice);
+    if (!forced) return refuse(target, messages::notMadeForText({verdict.size, verdict.crc}, check->original), forcing);
+    plan.expected = check->modified;
+    plan.anyway = true;
+    return -1;
 }
 
 }  // namespace ipsapply

@@ -1,15 +1,25 @@
 // What ipsapply tells the user, for IPS and BPS patches alike: the check data, why a step failed
-// (and how to get administrator rights where they would help), and the verdict on the target.
+// (and how to get administrator rights where they would help), and the verdict on the target with
+// what is then done to it.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "patch/check_data.h"
+#include "patch/container.h"
 #include "patch/file_error.h"
-#include "patch/verdict.h"
 
 namespace ipsapply {
 
+// What the command line asks for besides the paths.
+struct Options {
+    bool list = false, backup = false, replaceBackup = false, force = false, restore = false;
+    bool afterHeader = false, withoutHeader = false;
+};
+
+// Prints the check data's sums, then the files with a copier header that it also knows as
+// ORIGINAL.
 void printCheckData(const std::optional<patch::CheckData>& check);
 
 // Prints the message; the exit status 1.
@@ -27,15 +37,22 @@ int report(const patch::Status& status);
 // from an earlier run) unless `replaceBackup`. Returns -1 to go on, or the exit status.
 int checkBackup(const std::string& target, bool replaceBackup);
 
-// How a target that is not the patch's own file is met.
-enum class Forcing {
-    Allowed,  // --force patches it anyway (IPS writes its records into any file)
-    Useless,  // the patch cannot make its file from another (BPS): refused even with --force
+// How TARGET is patched, by the verdict: where an IPS patch's records land, and what TARGET must
+// then be.
+struct Plan {
+    int64_t shift = 0;
+    std::optional<patch::FileSum> expected;
+    bool pastHeader = false;  // TARGET has a copier header of its own (kept before a BPS patch's result)
+    bool anyway = false;      // another file, patched because of --force
 };
 
-// Acts on the verdict on the target: refuses a file already patched or another file unless
-// forced where that can work. Returns -1 to go on, or the exit status.
-int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, bool force, Forcing forcing,
-                patch::Verdict& verdict);
+// Acts on the verdict on the target of a patch in `format`: refuses a file already patched or
+// another file unless forced, and the file the patch was made for after a copier header it lacks
+// (or, for IPS, without the one it has) unless the option for that is given. A BPS patch cannot
+// make its file from another, so --force does not help it, and it reads its file's bytes
+// anywhere, so of the copier headers only one in front of the whole file can work. Returns -1 to
+// go on, `plan` saying how, or the exit status.
+int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, patch::PatchFormat format,
+                const Options& options, Plan& plan);
 
 }  // namespace ipsapply
