@@ -11,14 +11,17 @@ add_host_tool(imagecheck ${CMAKE_SOURCE_DIR}/tools/imagecheck/imagecheck.cpp
                          ${CMAKE_SOURCE_DIR}/platform/file_posix.cpp
                          ${CMAKE_SOURCE_DIR}/platform/write_all_posix.cpp)
 
+include(${CMAKE_SOURCE_DIR}/cmake/stub-linker-script.cmake)
+set(stub_script ${CMAKE_BINARY_DIR}/generated/stub.ld)
+stub_linker_script(${stub_script})
+
 # add_stub(TARGET ENTRY.cpp): a program that a patch can be appended to, the window with the entry
 # ENTRY.cpp. The product is one; tests make others with a different entry.
 function(add_stub target entry)
   add_executable(${target} WIN32 ${entry})
   target_link_libraries(${target} PRIVATE cxx_runtime shell gui resources manifest)
-  set(unwind_script ${CMAKE_SOURCE_DIR}/cxx_runtime/no_unwind_tables.ld)
-  target_link_options(${target} PRIVATE -Wl,-T,${unwind_script})
-  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${unwind_script})
+  target_link_options(${target} PRIVATE -Wl,-T,${stub_script})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${stub_script})
   add_version_resource(${target} "Self-applying patch")
   add_dependencies(${target} host_imagecheck)
   add_custom_command(TARGET ${target} POST_BUILD
