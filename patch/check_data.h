@@ -1,7 +1,8 @@
-// The check data that mkselfpatch writes right after the patch's "EOF": the size and CRC-32 of the
-// file the patch was made from (ORIGINAL) and of the file it makes (MODIFIED), so that a patch
-// program can tell the right file from another version or from a file already patched. IPS tools
-// read nothing after "EOF", so the stream itself stays plain IPS.
+// The check data of an IPS patch program: the size and CRC-32 of the file the patch was made from
+// (ORIGINAL) and of the file it makes (MODIFIED), so that a patch program can tell the right file
+// from another version or from a file already patched. mkselfpatch writes it into the program's
+// resources (patch/pieces.h); programs of earlier releases carry it right after the patch's "EOF",
+// where IPS tools read nothing, so the stream itself stays plain IPS.
 //
 // The block is ASCII text, numbers as upper-case hexadecimal digits of fixed width. Version 01,
 // 65 bytes, for any ORIGINAL:

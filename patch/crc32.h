@@ -1,5 +1,5 @@
 // CRC-32 as zlib and PNG compute it (reflected polynomial 0xEDB88320, initial and final value
-// inverted), for the check data that mkselfpatch appends and the patch program compares.
+// inverted), for the check data that mkselfpatch writes and the patch program compares, and for BPS patches.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The truncation extension of IPS: a patch that makes its target shorter ends with the target's
 // new size, three big-endian bytes, right after "EOF" and as the patch's last bytes. The target is
 // cut to that size once every record has been written; a target no longer than that stays as it
-// is. A patch program made by mkselfpatch may follow the three bytes with its check data
+// is. A patch program of an earlier release may follow the three bytes with its check data
 // (patch/check_data.h), which other tools read as part of what they ignore after "EOF".
 #pragma once
 #include <cstddef>

@@ -1,5 +1,5 @@
-// One extra thread running a plain function, and sleeping. The music player's output thread is
-// the only user. Win32 side: CreateThread and friends; POSIX side: pthreads, with a sleep gate the
+// A thread running a plain function, and sleeping: the music player's output thread and the
+// window's search for its target use it. Win32 side: CreateThread and friends; POSIX side: pthreads, with a sleep gate the
 // tests use to step the thread one sleep at a time (platform/virtual_device.h).
 #pragma once
 #include <cstdint>

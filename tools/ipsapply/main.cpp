@@ -1,9 +1,11 @@
 // ipsapply [--list] [--backup [--replace-backup]] [--force] [--after-header | --without-header]
 //          CONTAINER TARGET
+// ipsapply --list CONTAINER
 // ipsapply --restore CONTAINER TARGET
+// ipsapply --version
 //
 // Finds the IPS or BPS patch in CONTAINER (a patch program, any file holding a marker, or a plain
-// .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
+// .ips or .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
 // tools/ipsapply/bps.h says; --restore and --without-header are for IPS patches). --list prints one
 // line per record to stdout, number<TAB>offset<TAB>last<TAB>Execute, before anything is written,
 // and then the check data (with what else it recognises as the right file) and the truncation size
