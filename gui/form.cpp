@@ -5,7 +5,6 @@
 #include "gui/application.h"
 #include "gui/system_menu_item.h"
 #include "gui/timer.h"
-#include "platform/unicode.h"
 
 namespace gui {
 namespace {

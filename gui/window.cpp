@@ -98,7 +98,6 @@ bool Window::fitsOneLine(const std::string& text) const {
 }
 
 void Window::setVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
-bool Window::visible() const { return IsWindowVisible(handle_) != 0; }
 void Window::setEnabled(bool enabled) {
     // Hands the focus on to the next control first: a disabled window loses it to none, and the
     // keyboard would no longer reach the window's controls.
@@ -108,7 +107,6 @@ void Window::setEnabled(bool enabled) {
     }
     EnableWindow(handle_, enabled);
 }
-bool Window::enabled() const { return IsWindowEnabled(handle_) != 0; }
 
 void Window::setFont(const Font& font) {
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), TRUE);

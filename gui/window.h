@@ -39,9 +39,7 @@ public:
     // Whether `text` fits on one line of the client area's width in the window's font.
     bool fitsOneLine(const std::string& text) const;
     void setVisible(bool visible);
-    bool visible() const;
     void setEnabled(bool enabled);
-    bool enabled() const;
     void setFont(const Font& font);
     // Colours drawn by the parent's WM_CTLCOLOR* answer (0x00BBGGRR).
     void setTextColour(COLORREF colour);

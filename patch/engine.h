@@ -18,7 +18,6 @@
 #include "patch/check_data.h"
 #include "patch/container.h"
 #include "patch/file_error.h"
-#include "patch/ips.h"
 #include "platform/file.h"
 
 namespace patch {

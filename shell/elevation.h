@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "patch/engine.h"
+#include "patch/file_error.h"
 #include "platform/process.h"
 
 struct ElevationServices {

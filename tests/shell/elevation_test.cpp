@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "patch/engine.h"
+#include "platform/file.h"
 #include "support/ips_bytes.h"
 
 using namespace testing_ips;

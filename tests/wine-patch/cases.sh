@@ -126,4 +126,3 @@ selected='status:      Status: file selected! (blue)'
 done_='status:      Status: done! (green)'
 dialog='dialog:  Please open the file...'
 replace_backup='question: data.bin_backup already exists and is not a copy of data.bin as it is now (it may be the only unpatched copy). Replace it with a copy of data.bin before patching? (Yes/No/Cancel, default: Cancel)'
-select_steps() { echo "click:Select file"; echo "open:$(winpath "$CASE/data.bin")"; }

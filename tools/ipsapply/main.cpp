@@ -40,7 +40,6 @@
 #include "patch/pieces_listing.h"
 #include "patch/replacement.h"
 #include "patch/restore.h"
-#include "patch/target_backup.h"
 #include "patch/verdict.h"
 #include "platform/console.h"
 #include "platform/file.h"
