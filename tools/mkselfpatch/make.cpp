@@ -19,13 +19,13 @@
 #include "tools/mkselfpatch/choice.h"
 #include "tools/mkselfpatch/encoder.h"
 #include "tools/mkselfpatch/files.h"
+#include "tools/mkselfpatch/hex_position.h"
 #include "tools/mkselfpatch/host.h"
 #include "tools/mkselfpatch/icon_piece.h"
 #include "tools/mkselfpatch/paths.h"
 #include "tools/mkselfpatch/picture_piece.h"
 #include "tools/mkselfpatch/pieces.h"
 #include "tools/mkselfpatch/stub.h"
-#include "tools/mkselfpatch/text.h"
 #include "tools/mkselfpatch/verify.h"
 
 namespace mkselfpatch {

@@ -8,7 +8,7 @@
 #include "patch/bps_memory.h"
 #include "patch/container.h"
 #include "patch/truncation.h"
-#include "tools/mkselfpatch/text.h"
+#include "tools/mkselfpatch/hex_position.h"
 
 namespace mkselfpatch {
 

@@ -1,4 +1,4 @@
-#include "tools/mkselfpatch/text.h"
+#include "tools/mkselfpatch/hex_position.h"
 
 #include "platform/hex.h"
 

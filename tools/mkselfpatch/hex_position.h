@@ -1,4 +1,4 @@
-// Numbers in messages.
+// Positions in the tool's inputs as messages write them.
 #pragma once
 #include <cstdint>
 #include <string>
