@@ -9,10 +9,12 @@
 // 4 MB kept apart from the heap (a heap that has run out may need more than a freed block to grow
 // again), so that a handler that ran short can still compose and show its message. The reserve
 // is used from its start again once every block taken from it is freed. Only an allocation that
-// even the reserve cannot meet ends the process. One thread allocates at a time: the player's
-// thread allocates nothing.
+// even the reserve cannot meet ends the process. The window's thread and the thread that looks
+// for the target may both allocate (the player's thread allocates nothing), so the reserve's
+// counts change under a lock.
 #include <bits/functexcept.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -24,10 +26,25 @@ constexpr std::size_t alignment = alignof(std::max_align_t);
 alignas(alignment) unsigned char reserve[reserveSize];
 std::size_t reserveUsed = 0;    // bytes from its start handed out since it was last whole
 std::size_t reserveBlocks = 0;  // blocks from it not yet freed
+std::atomic_flag reserveTaken = ATOMIC_FLAG_INIT;
+
+// Holds the reserve for one thread while it changes the counts; another waits for it. Only the
+// reserve's few instructions run under it, and only once the heap has run out.
+class ReserveLock {
+public:
+    ReserveLock() {
+        while (reserveTaken.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~ReserveLock() { reserveTaken.clear(std::memory_order_release); }
+    ReserveLock(const ReserveLock&) = delete;
+    ReserveLock& operator=(const ReserveLock&) = delete;
+};
 
 void* allocate(std::size_t size) { return std::malloc(size ? size : 1); }
 
 void* fromReserve(std::size_t size) {
+    ReserveLock lock;
     const std::size_t left = reserveSize - reserveUsed;
     if (size > left) std::abort();
     // Whole units of the alignment, at least one, so that every block has an address of its own.
@@ -42,6 +59,7 @@ void* fromReserve(std::size_t size) {
 void release(void* block) {
     unsigned char* at = static_cast<unsigned char*>(block);
     if (at >= reserve && at < reserve + reserveSize) {
+        ReserveLock lock;
         if (--reserveBlocks == 0) reserveUsed = 0;
         return;
     }

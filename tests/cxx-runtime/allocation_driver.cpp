@@ -1,8 +1,12 @@
 // The runtime's allocation when the process's address space is used up: the nothrow forms give
 // null, and the library's strings, which cannot be told of a failure, still get their memory
-// (from the reserve); twice over, since the reserve is whole again once its blocks are freed.
+// (from the reserve); twice over, since the reserve is whole again once its blocks are freed;
+// and two threads that build strings from the reserve at once each get blocks of their own.
 // Prints one line per check; exit code 0 when all pass. A runtime without the reserve ends the
 // process at the first string instead.
+#include <windows.h>
+
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -55,6 +59,46 @@ bool composeMessages() {
            joined.back() == '\n';
 }
 
+// Two threads, started before the heap runs out (a thread needs memory for its stack), that wait
+// for `go` and then, cycle after cycle, make strings of their own letter, check them and drop
+// them all, meeting at the end of each cycle so that the reserve is whole again. A block handed
+// to both, or counts that lose a change, show as the other thread's letter in a string (or as a
+// reserve that never comes back and runs out).
+struct Builders {
+    std::atomic<bool> go{false};
+    std::atomic<int> arrived{0};
+    std::atomic<int> intact{0};
+};
+
+DWORD WINAPI buildStrings(void* context) {
+    auto& builders = *static_cast<Builders*>(context);
+    static std::atomic<int> next{0};
+    const char letter = static_cast<char>('p' + next++);
+    while (!builders.go) SwitchToThread();
+    constexpr int cycles = 40000, kept = 16;
+    bool ok = true;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        {
+            std::string strings[kept];
+            for (int i = 0; i < kept; ++i) strings[i].assign(40 + i, letter);
+            for (const std::string& held : strings)
+                for (char c : held) ok = ok && c == letter;
+        }
+        // Both threads have dropped this cycle's strings before either begins the next.
+        ++builders.arrived;
+        while (builders.arrived < 2 * (cycle + 1)) SwitchToThread();
+    }
+    if (ok) ++builders.intact;
+    return 0;
+}
+
+bool buildTogether(Builders& builders, HANDLE (&threads)[2]) {
+    builders.go = true;
+    WaitForMultipleObjects(2, threads, TRUE, INFINITE);
+    for (HANDLE thread : threads) CloseHandle(thread);
+    return builders.intact == 2;
+}
+
 }  // namespace
 
 int main() {
@@ -73,5 +117,16 @@ int main() {
         std::vector<std::string> lines(4, std::string(100, 'x'));
         check(lines.back().size() == 100, "strings once memory is back");
     }
+
+    Builders builders;
+    HANDLE threads[2];
+    for (HANDLE& thread : threads) thread = CreateThread(nullptr, 64 << 10, buildStrings, &builders, 0, nullptr);
+    check(threads[0] && threads[1], "two threads started");
+    if (!threads[0] || !threads[1]) return 1;
+    Block* held = nullptr;
+    exhaust(held);
+    const bool together = buildTogether(builders, threads);
+    release(held);
+    check(together, "two threads building strings from the reserve at once get blocks of their own");
     return failures == 0 ? 0 : 1;
 }
