@@ -328,8 +328,12 @@ TEST(Ipsapply, Version) {
 
 TEST(Ipsapply, Usage) {
     TempFile c(container(program(), stream({})));
+    Result help = ipsapply("--help", c);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.find("usage: ipsapply"), 0u);
+    EXPECT_EQ(help.err, "");
     for (const char* arguments :
-         {"", "--backup x", "x", "--frobnicate x y", "a b c", "--replace-backup x y", "--version x"}) {
+         {"", "--backup x", "x", "--frobnicate x y", "a b c", "--replace-backup x y", "--version x", "--help x"}) {
         Result r = ipsapply(arguments, c);
         EXPECT_EQ(r.status, 1) << arguments;
         EXPECT_NE(r.err.find("usage: ipsapply"), std::string::npos) << arguments;

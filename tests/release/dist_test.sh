@@ -79,7 +79,7 @@ describe() {
   case "$1" in
     selfpatch) echo "Self-applying patch" ;;
     mkselfpatch) echo "Makes self-applying patch programs" ;;
-    ipsapply) echo "Applies and lists IPS patches" ;;
+    ipsapply) echo "Applies and lists IPS and BPS patches" ;;
   esac
 }
 expected_info=""

@@ -2,7 +2,7 @@
 //          CONTAINER TARGET
 // ipsapply --list CONTAINER
 // ipsapply --restore CONTAINER TARGET
-// ipsapply --version
+// ipsapply --version | --help
 //
 // Finds the IPS or BPS patch in CONTAINER (a patch program, any file holding a marker, or a plain
 // .ips or .bps file) and applies it to TARGET with the same engine as the window (a BPS patch as
@@ -62,12 +62,15 @@ struct Printer final : patch::RecordSink {
     }
 };
 
-int usage() {
-    platform::writeError("usage: ipsapply [--list] [--backup [--replace-backup]] [--force]\n"
+const char usageText[] = "usage: ipsapply [--list] [--backup [--replace-backup]] [--force]\n"
                          "                [--after-header | --without-header] CONTAINER TARGET\n"
                          "       ipsapply --list CONTAINER\n"
                          "       ipsapply --restore CONTAINER TARGET\n"
-                         "       ipsapply --version\n");
+                         "       ipsapply --version | --help\n";
+
+// Prints the usage for a command line it does not fit; the exit status 1.
+int usage() {
+    platform::writeError(usageText);
     return 1;
 }
 
@@ -134,6 +137,10 @@ int restore(const std::string& container, const std::string& target) {
 int toolMain(const std::vector<std::string>& arguments) {
     if (arguments.size() == 2 && arguments[1] == "--version") {
         platform::writeOut("ipsapply " SELFPATCH_VERSION "\n" SELFPATCH_NOTICE "\n");
+        return 0;
+    }
+    if (arguments.size() == 2 && arguments[1] == "--help") {
+        platform::writeOut(usageText);
         return 0;
     }
     Options options;
