@@ -22,16 +22,21 @@ Status patchFormatOf(const std::string& containerPath, PatchFormat& format) {
     return closeFile(patch.container);
 }
 
-Status listBpsPatch(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
-                    BpsHeader& header) {
+Status checkBpsPatch(const std::string& containerPath, BpsSink* sink, BpsHeader& header) {
     Patch patch;
     Status status = locateBps(containerPath, patch);
     if (!status.ok()) return status;
-    NamedFile target;
-    if (!(status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target)).ok()) return status;
     BpsInput input(patch.container.file, patch.container.path, patch.firstRecord, patch.end);
     if (!(status = checkBps(input, sink, header)).ok()) return status;
-    if (!(status = closeFile(patch.container)).ok()) return status;
+    return closeFile(patch.container);
+}
+
+Status listBpsPatch(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
+                    BpsHeader& header) {
+    NamedFile target;
+    Status status = openFile(targetPath, platform::File::Mode::ReadWriteShared, target);
+    if (!status.ok()) return status;
+    if (!(status = checkBpsPatch(containerPath, sink, header)).ok()) return status;
     return closeFile(target);
 }
 

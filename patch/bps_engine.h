@@ -14,9 +14,11 @@ namespace patch {
 // Locates the container's patch and tells its kind, closing the container again.
 Status patchFormatOf(const std::string& containerPath, PatchFormat& format);
 
-// "Select file": locates the patch (WrongHeader where it is not BPS), opens the target without
-// writing it, and checks every action, telling `sink` (if any) about each; the header and footer
-// go to `header`.
+// Locates the patch (WrongHeader where it is not BPS) and checks every action, telling `sink` (if
+// any) about each; the header and footer go to `header`.
+Status checkBpsPatch(const std::string& containerPath, BpsSink* sink, BpsHeader& header);
+
+// "Select file": opens the target without writing it, then checks the patch (checkBpsPatch).
 Status listBpsPatch(const std::string& containerPath, const std::string& targetPath, BpsSink* sink,
                     BpsHeader& header);
 

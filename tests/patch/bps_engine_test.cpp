@@ -1,11 +1,12 @@
-// The engine's steps on containers that carry a BPS patch: locating it, listing its actions,
-// applying it, and the IPS steps refusing it.
+// The engine's steps on containers that carry a BPS patch: locating it, checking it alone or with
+// its target, applying it, and the IPS steps refusing it.
 #include "patch/bps_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "patch/bps_check.h"
 #include "patch/engine.h"
 #include "patch/replacement.h"
 #include "support/bps_model.h"
@@ -72,12 +73,37 @@ TEST(BpsEngine, ListsAndAppliesThePatchOfAContainer) {
     EXPECT_EQ(applied.actions.size(), 3u);
 }
 
+// The patch alone tells the sizes and CRC-32s of the file it was made for and of the file it makes.
+TEST(BpsEngine, ChecksThePatchAloneAndTellsItsFiles) {
+    const Bytes source = testing_ips::text("the file the patch was made for");
+    const std::vector<testing_bps::Action> actions{testing_bps::sourceRead(8),
+                                                   testing_bps::targetRead(testing_ips::text("new"))};
+    const Bytes target = testing_bps::applyModel(source, actions).value();
+    TempFile program(container(testing_bps::patchFor(source, actions)), "fix.exe");
+
+    Actions checked;
+    patch::BpsHeader header;
+    ASSERT_TRUE(patch::checkBpsPatch(program.path(), &checked, header).ok());
+    EXPECT_EQ(checked.actions.size(), 2u);
+    const patch::CheckData check = patch::checkDataOf(header);
+    EXPECT_TRUE(check.original == (patch::FileSum{source.size(), testing_bps::zlibCrc(source)}));
+    EXPECT_TRUE(check.modified == (patch::FileSum{target.size(), testing_bps::zlibCrc(target)}));
+    EXPECT_FALSE(check.afterHeader.has_value());
+
+    // With a target, that target must open.
+    const std::string missing = program.directory() + "/missing.bin";
+    const patch::Status status = patch::listBpsPatch(program.path(), missing, nullptr, header);
+    EXPECT_EQ(status.error.action, patch::FileAction::Open);
+    EXPECT_EQ(status.error.path, missing);
+}
+
 TEST(BpsEngine, RefusesAnIpsContainerAndNamesTheProgramForABadPatch) {
     const Bytes source = testing_ips::text("abc");
     TempFile target(source, "data.bin");
     TempFile ips(testing_ips::container(testing_ips::text("MZ"), testing_ips::stream({})), "ips.exe");
     patch::BpsHeader header;
     EXPECT_EQ(patch::listBpsPatch(ips.path(), target.path(), nullptr, header).kind, patch::Status::Kind::WrongHeader);
+    EXPECT_EQ(patch::checkBpsPatch(ips.path(), nullptr, header).kind, patch::Status::Kind::WrongHeader);
     EXPECT_EQ(patch::applyBpsPatch(ips.path(), target.path(), std::string(), nullptr).kind,
               patch::Status::Kind::WrongHeader);
 
@@ -87,6 +113,8 @@ TEST(BpsEngine, RefusesAnIpsContainerAndNamesTheProgramForABadPatch) {
     TempFile program(container(patchBytes), "fix.exe");
     patch::Status status = patch::applyBpsPatch(program.path(), target.path(), std::string(), nullptr);
     EXPECT_EQ(patch::errorMessage(status.error),
+              "Cannot read from " + program.path() + ": The BPS patch is damaged: its CRC-32 does not match.");
+    EXPECT_EQ(patch::errorMessage(patch::checkBpsPatch(program.path(), nullptr, header).error),
               "Cannot read from " + program.path() + ": The BPS patch is damaged: its CRC-32 does not match.");
     EXPECT_EQ(target.content(), source);
 }
