@@ -3,8 +3,12 @@
 #include "shell/target_finding.h"
 
 #include <atomic>
+#include <optional>
+#include <string>
 
 #include "gui/application.h"
+#include "patch/bps_check.h"
+#include "patch/bps_engine.h"
 #include "platform/path.h"
 #include "platform/thread.h"
 #include "shell/Unit1.h"
@@ -18,7 +22,7 @@ namespace {
 // once `done` says it is there.
 struct Search {
     SearchPlaces places;
-    patch::CheckData check;
+    std::optional<patch::CheckData> check;  // empty: the search reads the program's BPS patch
     gui::Form* form = nullptr;
     SearchResult result;
     std::atomic<bool> stop{false};
@@ -27,8 +31,17 @@ struct Search {
 };
 Search Running;
 
+// What the header and footer of the program's BPS patch say; empty where the patch cannot be read.
+std::optional<patch::CheckData> BpsCheckData(const std::string& program) {
+    patch::BpsHeader header;
+    if (!patch::checkBpsPatch(program, nullptr, header).ok()) return std::nullopt;
+    return patch::checkDataOf(header);
+}
+
+// Finds nothing where the program's patch cannot be read.
 void RunSearch() {
-    Running.result = SearchForTarget(Running.places, Running.check, Running.stop);
+    if (!Running.check) Running.check = BpsCheckData(Running.places.program);
+    if (Running.check) Running.result = SearchForTarget(Running.places, *Running.check, Running.stop);
     Running.done = true;
     Running.form->signal();
 }
@@ -53,11 +66,13 @@ void ShowInStatus(MainForm& self, const std::string& start, const std::string& p
 }  // namespace
 
 void StartTargetSearch(MainForm& self) {
-    const std::optional<patch::CheckData> check = CarriedCheckData();
-    if (!check || Running.thread.exists()) return;
+    if (Running.thread.exists()) return;
     const std::string program = platform::programPath();
+    Running.check = CarriedCheckData();
+    // Locating the patch reads the program's image only; its IPS patch tells nothing of the file.
+    patch::PatchFormat format = patch::PatchFormat::Ips;
+    if (!Running.check && (!patch::patchFormatOf(program, format).ok() || format != patch::PatchFormat::Bps)) return;
     Running.places = {{platform::folderOf(program), asFolder(StartDirectory)}, program};
-    Running.check = *check;
     Running.form = self.Form1;
     if (Running.thread.start(RunSearch)) self.Label1->setText("     Status: looking for the file...");
 }

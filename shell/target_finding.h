@@ -5,7 +5,8 @@
 
 struct MainForm;
 
-// Starts the search where the program carries check data; nothing otherwise.
+// Starts the search where the program carries check data or a BPS patch, whose header and footer
+// the search's thread then reads; nothing otherwise.
 void StartTargetSearch(MainForm& self);
 
 // Asks a running search to stop and waits for it; its result, if any, is ignored. On the first

@@ -2,8 +2,10 @@
 # The patch program finds the file it was made for by itself, under Wine through its real window:
 # the right file beside it among files of other sizes (selected at start, named, patched), two
 # right files (nothing selected), the right file in the start directory only, a file beside it
-# that is already patched (named, not selected), a program made by hand (no search), and a close
-# request while a large file of the right size is being read.
+# that is already patched (named, not selected), a program made by hand with an IPS patch (no
+# search) and with a BPS patch (its header and footer tell the file: found, patched, or already
+# patched; a damaged one looks for nothing), and a close request while a large file of the right
+# size is being read.
 #   finding_test.sh WIN32_BUILD_DIR NATIVE_BUILD_DIR
 source "$(dirname "$0")/cases.sh" "$1" "$2"
 
@@ -16,6 +18,20 @@ checked_case() {
 }
 
 looking='status:      Status: looking for the file... (black)'
+
+# bps_case NAME: a folder with $PROGRAM.exe made by hand, the product followed by a BPS patch from
+# ORIGINAL to the expected result (mkselfpatch --bps-only), and nothing else; sets CASE.
+bps_case() {
+  local dir="$HARNESS_DIR/bps"
+  mkdir -p "$dir"
+  printf '%s' "$ORIGINAL" >"$dir/original"
+  expected >"$dir/modified"
+  "$NATIVE_DIR/mkselfpatch" --bps-only "$dir/original" "$dir/modified" "$dir/fix.bps" >/dev/null 2>&1 ||
+    { echo "FAIL mkselfpatch --bps-only"; failures=$((failures + 1)); }
+  CASE="$HARNESS_DIR/$1"
+  mkdir -p "$CASE"
+  cat "$PRODUCT" "$dir/fix.bps" >"$CASE/$PROGRAM.exe"
+}
 
 checked_case beside
 printf '%s' "$ORIGINAL" >"$CASE/data.bin"
@@ -59,11 +75,46 @@ message: Please open the file..." searched click:Patch! message
 check "the patched file stays as it is" same_as_expected "$CASE/d.bin"
 stop
 
-# A program made by hand has no check data: it looks for nothing, even beside the right file.
+# A program made by hand with an IPS patch has no check data: it looks for nothing, even beside
+# the right file.
 new_case by-hand
 start
 drive "a program made by hand looks for nothing" "$waiting
 message: Please open the file..." status click:Patch! message
+stop
+
+# A program made by hand with a BPS patch knows its file by the patch's header and footer: the
+# right file among files of other sizes and one of its size but another CRC-32.
+bps_case by-hand-bps
+printf '%s' "$ORIGINAL" >"$CASE/data.bin"
+printf '0123456789abcdef' >"$CASE/other.bin"
+printf '0123456789ABCDE' >"$CASE/shorter.bin"
+start
+drive "a program made by hand with a BPS patch finds its file" "status:      Status: found data.bin (blue)
+enabled: Patch! 1
+message: Operation completed!
+$done_" searched enabled:Patch! click:Patch! message status
+check "the file found by the BPS patch is patched" same_as_expected "$CASE/data.bin"
+check "the file of its size but another CRC-32 stays as it is" cmp -s "$CASE/other.bin" <(printf '0123456789abcdef')
+stop
+
+bps_case by-hand-bps-patched
+expected >"$CASE/d.bin"
+start
+drive "beside a program made by hand with a BPS patch, a file already patched is named" \
+  "status:      Status: patched: d.bin (black)
+message: Please open the file..." searched click:Patch! message
+check "the file already patched by the BPS patch stays as it is" same_as_expected "$CASE/d.bin"
+stop
+
+# A damaged BPS patch tells nothing: the program looks for nothing, and says nothing of it.
+bps_case by-hand-bps-damaged
+truncate -s -1 "$CASE/$PROGRAM.exe"
+printf '%s' "$ORIGINAL" >"$CASE/data.bin"
+start
+drive "a program made by hand with a damaged BPS patch looks for nothing" "$waiting
+message: Please open the file..." searched click:Patch! message
+check "beside the damaged BPS patch the file stays as it is" unchanged "$CASE/data.bin"
 stop
 
 # The check data made to claim an ORIGINAL of 16 GiB, and a sparse file of that size beside the

@@ -778,9 +778,16 @@ bps_case() {
 as_original() { cmp -s "$1" "$CASE/original.bin"; }
 as_expected() { cmp -s "$1" "$CASE/expected.bin"; }
 temporary() { echo "$CASE/data.bin.selfpatch-temp"; }
+# bps_start: starts the program of the case and waits for the search its patch's header and footer
+# allow, which finds nothing: beside the program lie two right files (the target and its unpatched
+# copy), or none, or its patch is damaged.
+bps_start() {
+  start
+  drive "BPS $(basename "$CASE"): nothing is found at start" "$waiting" searched
+}
 
 bps_case bps 20
-start
+bps_start
 drive "BPS: select and patch a 20 MB file" "$dialog
 $selected
 enabled: Patch! 1
@@ -797,7 +804,7 @@ stop
 
 bps_case bps-backup 20
 printf 'the original from an earlier run' >"$CASE/data.bin_backup"
-start
+bps_start
 drive "BPS: patch with a backup, replacing an earlier one" "$dialog
 question: data.bin_backup already exists and is not a copy of data.bin as it is now (it may be the only unpatched copy). Replace it with a copy of data.bin before patching? (Yes/No/Cancel, default: Cancel)
 message: Backup copy of the file: data.bin_backup
@@ -815,7 +822,7 @@ bps_case bps-header 1
 mkdir -p "$CASE/dumps"
 headered() { header H; cat "$CASE/$1.bin"; }
 headered original >"$CASE/dumps/data.bin"
-start
+bps_start
 drive "BPS: a header the patch's file lacks: No" "$dialog
 $added_question
 $waiting" "click:Select file" "open:$(winpath "$CASE/dumps/data.bin")" answer:No status
@@ -834,7 +841,8 @@ stop
 
 bps_case bps-another 1
 printf 'another file' >"$CASE/data.bin"
-start
+rm "$CASE/original.bin" "$CASE/expected.bin"
+bps_start
 drive "BPS: another file is refused" "$dialog
 message: This file is not the one this patch was made for: it is 12 bytes long, CRC-32 B753249C; the file this patch was made for is 1,048,576 bytes long, CRC-32 7A9A2156.
 $waiting
@@ -847,7 +855,7 @@ stop
 bps_case bps-damaged 1
 size=$(stat -c %s "$CASE/$PROGRAM.exe")
 printf '\xff' | dd of="$CASE/$PROGRAM.exe" bs=1 seek=$((size - 20)) conv=notrunc status=none
-start
+bps_start
 drive "BPS: a damaged patch is refused" "$dialog
 message: Cannot read from $(winpath "$CASE/$PROGRAM.exe_backup"): The BPS patch is damaged: its CRC-32 does not match.
 $waiting" "click:Select file" "open:$(winpath "$CASE/data.bin")" message status
@@ -857,7 +865,7 @@ stop
 # Failing midway: the target changed after "Select file" (the result's CRC-32 differs), a disk
 # too small for the result, and a target another program reads, sharing it for reading only.
 bps_case bps-changed 1
-start
+bps_start
 drive "BPS: select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 printf 'X' | dd of="$CASE/data.bin" bs=1 seek=900000 conv=notrunc status=none
@@ -872,7 +880,7 @@ bps_case bps-full-disk 1
 mkdir -p "$CASE/disk"
 mount -t tmpfs -o size=1536k tmpfs "$CASE/disk" && CLEANUP+=("mountpoint -q '$CASE/disk' && umount '$CASE/disk'")
 cp "$CASE/data.bin" "$CASE/disk/data.bin"
-start
+bps_start
 drive "BPS: a disk too small for the result" "$dialog
 $selected
 message: Cannot write to $(winpath "$CASE/disk/data.bin.selfpatch-temp"): Disk full.
@@ -883,7 +891,7 @@ stop
 umount "$CASE/disk"
 
 bps_case bps-held 1
-start
+bps_start
 drive "BPS: select" "$dialog
 $selected" "click:Select file" "open:$(winpath "$CASE/data.bin")" status
 hold "$CASE/data.bin" read
