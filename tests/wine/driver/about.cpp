@@ -3,19 +3,13 @@
 
 #include "about_addresses.h"
 #include "cases.h"
+#include "program_form.h"
 #include "support.h"
 #include "version.h"
 
 using namespace driver;
 
 namespace {
-
-HWND shownForm(Program& program, const CaseArguments& arguments) {
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    if (form) check(waitOpaque(form, Patience), "the window did not become opaque");
-    return form;
-}
 
 HWND openAbout(Program& program, HWND form) {
     HWND panel = findChild(form, "SelfpatchPanel", nullptr);

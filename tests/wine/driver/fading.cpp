@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "program_form.h"
 #include "support.h"
 
 using namespace driver;
@@ -11,12 +12,6 @@ namespace {
 
 // The opacity the program's fades move by on each tick.
 constexpr int FadeStep = 5;
-
-HWND findForm(Program& program, const CaseArguments& arguments) {
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    return form;
-}
 
 // The distinct opacities the window shows until it is gone (or timeoutMs pass), in order.
 std::vector<int> followUntilGone(HWND form, DWORD timeoutMs) {
@@ -55,7 +50,7 @@ void checkEndedCleanly(Program& program) {
 
 void fadeInCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = findForm(program, arguments);
+    HWND form = foundForm(program, arguments);
     if (!form) return;
     std::vector<int> seen;
     double end = nowMs() + Patience;
@@ -82,7 +77,7 @@ void fadeInCase(const CaseArguments& arguments) {
 
 void closeAfterFadeInCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = findForm(program, arguments);
+    HWND form = foundForm(program, arguments);
     if (!form) return;
     check(waitOpaque(form, Patience), "the window did not become opaque");
     // The caller may want the program to go on for a while (to hear its music, say).
@@ -98,7 +93,7 @@ void closeAfterFadeInCase(const CaseArguments& arguments) {
 
 void closeTwiceCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = findForm(program, arguments);
+    HWND form = foundForm(program, arguments);
     if (!form) return;
     check(waitOpaque(form, Patience), "the window did not become opaque");
     PostMessageA(form, WM_CLOSE, 0, 0);
@@ -121,7 +116,7 @@ void closeDuringFadeInCase(const CaseArguments& arguments) {
     // was (nearly) over tries again with a fresh program.
     for (int attempt = 1; attempt <= 3; ++attempt) {
         Program program(arguments.program, arguments.startDirectory);
-        HWND form = findForm(program, arguments);
+        HWND form = foundForm(program, arguments);
         if (!form) return;
         double end = nowMs() + Patience;
         while (!(IsWindowVisible(form) && opacity(form) >= 100) && nowMs() < end) Sleep(1);
@@ -159,7 +154,7 @@ void closeAtStartCase(const CaseArguments& arguments) {
     bool caught = false;
     for (int attempt = 1; attempt <= 3; ++attempt) {
         Program program(arguments.program, arguments.startDirectory);
-        HWND form = findForm(program, arguments);
+        HWND form = foundForm(program, arguments);
         if (!form) return;
         bool posted = false;
         int at = 255;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cases.h"
+#include "program_form.h"
 #include "support.h"
 
 using namespace driver;
@@ -43,10 +44,8 @@ struct Window {
 // The program's window once it is opaque, with its four controls that take the keyboard.
 Window shownWindow(Program& program, const CaseArguments& arguments) {
     Window window;
-    window.form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(window.form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
+    window.form = shownForm(program, arguments);
     if (!window.form) return {};
-    check(waitOpaque(window.form, Patience), "the window did not become opaque");
     HWND panel = findChild(window.form, "SelfpatchPanel", nullptr);
     if (panel) {
         window.select = findChild(panel, "Button", "Select file");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cases.h"
+#include "program_form.h"
 #include "version.h"
 #include "support.h"
 
@@ -19,14 +20,6 @@ struct ExpectedControl {
 
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// Starts the program and waits for its window with the expected caption to be fully shown.
-HWND startedWindow(Program& program, const CaseArguments& arguments) {
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    if (form) check(waitOpaque(form, Patience), "the window did not become opaque");
-    return form;
 }
 
 std::string fileContent(const std::string& path) {
@@ -46,7 +39,7 @@ void layoutCase(const CaseArguments& arguments) {
     const POINT pointer = {700, 500};
     SetCursorPos(pointer.x, pointer.y);
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = startedWindow(program, arguments);
+    HWND form = shownForm(program, arguments);
     if (!form) return;
 
     SIZE client = clientSize(form);
@@ -133,7 +126,7 @@ void layoutCase(const CaseArguments& arguments) {
 
 void memoCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = startedWindow(program, arguments);
+    HWND form = shownForm(program, arguments);
     if (!form) return;
     HWND panel = findChild(form, "SelfpatchPanel", nullptr);
     HWND memo = panel ? findChild(panel, "Edit", nullptr) : nullptr;
@@ -160,7 +153,7 @@ void memoCase(const CaseArguments& arguments) {
 
 void resizeCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = startedWindow(program, arguments);
+    HWND form = shownForm(program, arguments);
     if (!form) return;
     RECT before;
     GetWindowRect(form, &before);

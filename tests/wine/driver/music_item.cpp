@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "cases.h"
+#include "program_form.h"
 #include "inject.h"
 #include "probe.h"
 #include "support.h"
@@ -14,13 +15,6 @@
 using namespace driver;
 
 namespace {
-
-HWND shownForm(Program& program, const CaseArguments& arguments) {
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
-    if (form) check(waitOpaque(form, Patience), "the window did not become opaque");
-    return form;
-}
 
 // The system menu's item "Music"; found is 0 when the menu has none, and when it cannot be read.
 probe::MenuQuery musicItem(probe::Injected& probe) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cases.h"
+#include "program_form.h"
 #include "support.h"
 
 using namespace driver;
@@ -11,8 +12,7 @@ using namespace driver;
 void showCase(const CaseArguments& arguments) {
     double started = nowMs();
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
+    HWND form = foundForm(program, arguments);
     if (!form) return;
     double end = nowMs() + Patience;
     while (!IsWindowVisible(form) && nowMs() < end) Sleep(1);

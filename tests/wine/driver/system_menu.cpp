@@ -1,16 +1,15 @@
 // The system menu's Size command is grey from the first time the menu is opened: choosing it
 // with its key does not start sizing the window.
 #include "cases.h"
+#include "program_form.h"
 #include "support.h"
 
 using namespace driver;
 
 void systemMenuCase(const CaseArguments& arguments) {
     Program program(arguments.program, arguments.startDirectory);
-    HWND form = waitForWindow(program.thread(), nullptr, arguments.caption.c_str(), Patience);
-    check(form != nullptr, "no window captioned \"%s\" appeared", arguments.caption.c_str());
+    HWND form = shownForm(program, arguments);
     if (!form) return;
-    check(waitOpaque(form, Patience), "the window did not become opaque");
     PostMessageA(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
     HWND popup = waitForWindow(program.thread(), "#32768", nullptr, Patience);
     check(popup != nullptr, "the system menu did not open");
