@@ -109,4 +109,39 @@ FileSum afterHeaderOf(const CheckData& check) {
     return {size > copierHeaderSize ? size - copierHeaderSize : 0, check.afterHeader ? check.afterHeader->modified : 0};
 }
 
+PatchPlan planFor(Verdict::Kind kind, const std::optional<CheckData>& check) {
+    PatchPlan plan;
+    switch (kind) {
+    case Kind::Original:
+        plan.expected = check->modified;
+        break;
+    case Kind::OriginalOtherHeader:
+        // The right file: its header's own bytes do not count.
+        plan.expected = afterHeaderOf(*check);
+        plan.pastHeader = true;
+        break;
+    case Kind::OriginalAfterHeader:
+        plan.shift = headerShift(kind);
+        plan.expected = check->modified;
+        plan.pastHeader = true;
+        break;
+    case Kind::OriginalWithoutHeader:
+        plan.shift = headerShift(kind);
+        plan.expected = afterHeaderOf(*check);
+        break;
+    case Kind::Other:
+        plan.expected = check->modified;
+        plan.anyway = true;
+        break;
+    case Kind::Unchecked:
+    case Kind::Patched:
+    case Kind::Restorable:
+    case Kind::PatchedAfterHeader:
+    case Kind::PatchedWithoutHeader:
+    case Kind::PatchedOtherHeader:
+        break;
+    }
+    return plan;
+}
+
 }  // namespace patch

@@ -54,4 +54,20 @@ int64_t headerShift(Verdict::Kind kind);
 // another one, must hold there.
 FileSum afterHeaderOf(const CheckData& check);
 
+// How a target whose verdict is accepted is patched: where the records land, and what the target
+// must then hold (from byte 512 on where `pastHeader`: it keeps a copier header that the patch's
+// file lacks, or another one), so that the result can be read back.
+struct PatchPlan {
+    int64_t shift = 0;
+    std::optional<FileSum> expected;
+    bool pastHeader = false;
+    bool anyway = false;  // another file, patched nonetheless: not as this patch intends
+};
+
+// The plan for a target of verdict `kind` taken as the verdict says: the file the patch was made
+// for in any of its forms, or another file patched anyway (for Unchecked, and for a file already
+// patched patched again, the records land as they are and nothing is read back). `check` is the
+// patch's check data, present for every kind but Unchecked.
+PatchPlan planFor(Verdict::Kind kind, const std::optional<CheckData>& check);
+
 }  // namespace patch

@@ -33,7 +33,7 @@
 namespace {
 
 // How "Patch!" patches the target that "Select file" accepted.
-PatchPlan Plan;
+patch::PatchPlan Plan;
 // The kind of patch the self copy carries, as "Select file" found it.
 patch::PatchFormat SelectedFormat = patch::PatchFormat::Ips;
 

@@ -32,13 +32,12 @@ void RestoreTarget(const std::string& target, const patch::FileSum& original) {
 }  // namespace
 
 bool AcceptTarget(const std::string& target, const std::optional<patch::CheckData>& check,
-                  const patch::RecordTable* records, PatchPlan& plan) {
+                  const patch::RecordTable* records, patch::PatchPlan& plan) {
     patch::Verdict verdict;
     if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok()) {
         gui::showMessage(patch::errorMessage(status.error).c_str());
         return false;
     }
-    plan = {};
     // A BPS patch reads its file's bytes anywhere, so a header in front only moves them all; it
     // cannot make its file from another, nor from that file with a header of its own changed.
     if (!records && (verdict.kind == Kind::OriginalOtherHeader || verdict.kind == Kind::OriginalWithoutHeader ||
@@ -46,23 +45,14 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
         gui::showMessage(messages::notMadeForText({verdict.size, verdict.crc}, check->original).c_str());
         return false;
     }
-    plan.shift = patch::headerShift(verdict.kind);
     switch (verdict.kind) {
     case Kind::Unchecked:
-        return true;
     case Kind::Original:
-        plan.expected = check->modified;
-        return true;
     case Kind::OriginalOtherHeader:
-        // The right file: its header's own bytes do not count.
-        plan.expected = patch::afterHeaderOf(*check);
-        plan.pastHeader = true;
-        return true;
+        break;
     case Kind::OriginalAfterHeader:
         if (!Ask(std::string(messages::addedHeaderText) + " Patch it after the header?")) return false;
-        plan.expected = check->modified;
-        plan.pastHeader = true;
-        return true;
+        break;
     case Kind::OriginalWithoutHeader:
         if (records->writesBefore(static_cast<uint32_t>(patch::copierHeaderSize)) ||
             check->modified.size < patch::copierHeaderSize) {
@@ -70,8 +60,7 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
             return false;
         }
         if (!Ask(std::string(messages::lackingHeaderText) + " Patch it without the header?")) return false;
-        plan.expected = patch::afterHeaderOf(*check);
-        return true;
+        break;
     case Kind::Restorable:
         if (Ask(RestoreQuestion(target))) RestoreTarget(target, check->original);
         return false;
@@ -82,12 +71,11 @@ bool AcceptTarget(const std::string& target, const std::optional<patch::CheckDat
         gui::showMessage(messages::alreadyPatchedText);
         return false;
     case Kind::Other:
+        if (!Ask(messages::notMadeForText({verdict.size, verdict.crc}, check->original) + " Patch it anyway?"))
+            return false;
         break;
     }
-    if (!Ask(messages::notMadeForText({verdict.size, verdict.crc}, check->original) + " Patch it anyway?"))
-        return false;
-    plan.expected = check->modified;
-    plan.anyway = true;
+    plan = patch::planFor(verdict.kind, check);
     return true;
 }
 

@@ -140,6 +140,46 @@ TEST(Verdict, TellsTheFileWithAndWithoutACopierHeaderAndARestorableBackup) {
     EXPECT_TRUE(patch::afterHeaderOf(forDump) == sumOf(from512(dumpPatched)));
 }
 
+// What a target of each verdict, accepted as it is, is patched with: where the records land and
+// what is read back afterwards.
+TEST(Verdict, PlansThePatchingOfEachKind) {
+    patch::CheckData check;
+    check.original = {2560, 0x11111111};
+    check.modified = {2560, 0x22222222};
+    check.afterHeader = patch::AfterHeader{0x33333333, 0x44444444};
+    const patch::FileSum modified = check.modified, modifiedPastHeader = {2048, 0x44444444};
+    using K = patch::Verdict::Kind;
+    const struct {
+        K kind;
+        int64_t shift;
+        std::optional<patch::FileSum> expected;
+        bool pastHeader, anyway;
+    } cases[] = {
+        {K::Unchecked, 0, {}, false, false},
+        {K::Original, 0, modified, false, false},
+        {K::OriginalOtherHeader, 0, modifiedPastHeader, true, false},
+        {K::OriginalAfterHeader, 512, modified, true, false},
+        {K::OriginalWithoutHeader, -512, modifiedPastHeader, false, false},
+        {K::Other, 0, modified, false, true},
+        {K::Patched, 0, {}, false, false},
+        {K::Restorable, 0, {}, false, false},
+        {K::PatchedAfterHeader, 0, {}, false, false},
+        {K::PatchedWithoutHeader, 0, {}, false, false},
+        {K::PatchedOtherHeader, 0, {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const patch::PatchPlan plan = patch::planFor(c.kind, check);
+        EXPECT_EQ(plan.shift, c.shift);
+        EXPECT_EQ(plan.expected.has_value(), c.expected.has_value());
+        if (plan.expected && c.expected) {
+            EXPECT_TRUE(*plan.expected == *c.expected);
+        }
+        EXPECT_EQ(plan.pastHeader, c.pastHeader);
+        EXPECT_EQ(plan.anyway, c.anyway);
+    }
+}
+
 // Reading back: the whole file, or everything after a header that the patch's file lacks.
 TEST(FileSum, ReadsBackPastAHeader) {
     const Bytes made = testing_ips::filled(3000, 0x44);

@@ -54,7 +54,7 @@ int runBps(const std::string& container, const std::string& target, const Option
         printListing();
         return 0;
     }
-    Plan plan;
+    patch::PatchPlan plan;
     if (int result = checkTarget(target, check, patch::PatchFormat::Bps, options, plan); result >= 0) return result;
     if (options.backup)
         if (int result = checkBackup(target, options.replaceBackup); result >= 0) return result;

@@ -187,7 +187,7 @@ int toolMain(const std::vector<std::string>& arguments) {
     const std::string& target = paths[1];
     Trailer trailer;
     if (int result = report(walk(paths[0], nullptr, trailer))) return result;
-    ipsapply::Plan plan;
+    patch::PatchPlan plan;
     if (int result = ipsapply::checkTarget(target, trailer.check, patch::PatchFormat::Ips, options, plan); result >= 0)
         return result;
     bool backupMade = false;

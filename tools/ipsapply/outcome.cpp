@@ -65,7 +65,7 @@ int refuse(const std::string& target, const std::string& why, const std::string&
 }  // namespace
 
 int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, patch::PatchFormat format,
-                const Options& options, Plan& plan) {
+                const Options& options, patch::PatchPlan& plan) {
     using Kind = patch::Verdict::Kind;
     patch::Verdict verdict;
     if (patch::Status status = patch::judgeTarget(target, check, verdict); !status.ok())
@@ -73,33 +73,30 @@ int checkTarget(const std::string& target, const std::optional<patch::CheckData>
     const bool ips = format == patch::PatchFormat::Ips;
     const bool forced = options.force && ips;
     const std::string forcing = ips ? "--force patches it anyway" : "";
-    plan.shift = patch::headerShift(verdict.kind);
+    const auto notMadeFor = [&] { return messages::notMadeForText({verdict.size, verdict.crc}, check->original); };
+    // Taken as the verdict says, unless forced without the option that would move the records:
+    // then they land as they are, and nothing is read back.
+    plan = {};
     switch (verdict.kind) {
     case Kind::Unchecked:
         if (options.afterHeader || options.withoutHeader)
             return refuse(target,
                           "the patch has no check data, so nothing tells whether this file has a copier header.", "");
-        return -1;
+        break;
     case Kind::Original:
-        plan.expected = check->modified;
-        return -1;
+        break;
     case Kind::OriginalOtherHeader:
-        if (!ips) break;
-        plan.expected = patch::afterHeaderOf(*check);
-        plan.pastHeader = true;
-        return -1;
+        if (!ips) return refuse(target, notMadeFor(), forcing);
+        break;
     case Kind::OriginalAfterHeader:
-        if (!options.afterHeader && !forced)
-            return refuse(target, messages::addedHeaderText, "--after-header patches it after the header");
-        if (!options.afterHeader) plan.shift = 0;
-        else plan.expected = check->modified, plan.pastHeader = true;
+        if (options.afterHeader) break;
+        if (!forced) return refuse(target, messages::addedHeaderText, "--after-header patches it after the header");
         return -1;
     case Kind::OriginalWithoutHeader:
-        if (!ips) break;
-        if (!options.withoutHeader && !forced)
+        if (!ips) return refuse(target, notMadeFor(), forcing);
+        if (options.withoutHeader) break;
+        if (!forced)
             return refuse(target, messages::lackingHeaderText, "--without-header patches it without the header");
-        if (!options.withoutHeader) plan.shift = 0;
-        else plan.expected = patch::afterHeaderOf(*check);
         return -1;
     case Kind::Restorable:
         if (forced) return -1;
@@ -111,15 +108,13 @@ int checkTarget(const std::string& target, const std::optional<patch::CheckData>
     case Kind::PatchedAfterHeader:
     case Kind::PatchedWithoutHeader:
     case Kind::PatchedOtherHeader:
-        plan.shift = 0;
         if (forced) return -1;
         return refuse(target, messages::alreadyPatchedText, forcing);
     case Kind::Other:
+        if (!forced) return refuse(target, notMadeFor(), forcing);
         break;
     }
-    if (!forced) return refuse(target, messages::notMadeForText({verdict.size, verdict.crc}, check->original), forcing);
-    plan.expected = check->modified;
-    plan.anyway = true;
+    plan = patch::planFor(verdict.kind, check);
     return -1;
 }
 

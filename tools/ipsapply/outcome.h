@@ -2,13 +2,13 @@
 // (and how to get administrator rights where they would help), and the verdict on the target with
 // what is then done to it.
 #pragma once
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "patch/check_data.h"
 #include "patch/container.h"
 #include "patch/file_error.h"
+#include "patch/verdict.h"
 
 namespace ipsapply {
 
@@ -37,22 +37,14 @@ int report(const patch::Status& status);
 // from an earlier run) unless `replaceBackup`. Returns -1 to go on, or the exit status.
 int checkBackup(const std::string& target, bool replaceBackup);
 
-// How TARGET is patched, by the verdict: where an IPS patch's records land, and what TARGET must
-// then be.
-struct Plan {
-    int64_t shift = 0;
-    std::optional<patch::FileSum> expected;
-    bool pastHeader = false;  // TARGET has a copier header of its own (kept before a BPS patch's result)
-    bool anyway = false;      // another file, patched because of --force
-};
-
 // Acts on the verdict on the target of a patch in `format`: refuses a file already patched or
 // another file unless forced, and the file the patch was made for after a copier header it lacks
 // (or, for IPS, without the one it has) unless the option for that is given. A BPS patch cannot
 // make its file from another, so --force does not help it, and it reads its file's bytes
 // anywhere, so of the copier headers only one in front of the whole file can work. Returns -1 to
-// go on, `plan` saying how, or the exit status.
+// go on, `plan` saying how (a BPS patch keeps the header before its result where `pastHeader`),
+// or the exit status.
 int checkTarget(const std::string& target, const std::optional<patch::CheckData>& check, patch::PatchFormat format,
-                const Options& options, Plan& plan);
+                const Options& options, patch::PatchPlan& plan);
 
 }  // namespace ipsapply
